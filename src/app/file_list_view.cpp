@@ -10,28 +10,21 @@
 #include "app_error.h"
 #include "file_names.h"
 
-TFileListView::TFileListView(QWidget* parent) : QTreeWidget(parent) {
+TFileListView::TFileListView(QWidget* parent) : TTeListView(parent) {
   setColumnCount(3);
   setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Information"), QStringLiteral("Progress")});
   header()->resizeSection(0, 200);
   header()->resizeSection(1, 150);
-  header()->setStretchLastSection(true);
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
   viewport()->setAcceptDrops(true);
-  // The selection stays visible when the list loses the focus.
-  QPalette pal = palette();
-  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-  pal.setColor(QPalette::Base, Qt::white);
-  pal.setColor(QPalette::Text, Qt::black);
-  setPalette(pal);
+  // White with black text until a theme gives the list its own colours.
+  SetColor(clWhite);
+  SetFontColor(clBlack);
+  ApplyColors();
 }
 
 void TFileListView::keyPressEvent(QKeyEvent* event) {
@@ -39,7 +32,7 @@ void TFileListView::keyPressEvent(QKeyEvent* event) {
     RunGuarded([&] { OnKeyDown(46); });
     return;
   }
-  QTreeWidget::keyPressEvent(event);
+  TTeListView::keyPressEvent(event);
 }
 
 QStringList DroppedFiles(const QMimeData* mime) {

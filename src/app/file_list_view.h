@@ -1,12 +1,12 @@
-// TFileListView: the job list. Report view with three columns, whole-row
-// multi-selection, no editing; the only drop target of the window.
+// TFileListView: the job list, a skinned list view. Report view with three columns,
+// whole-row multi-selection, no editing; the only drop target of the window.
 #pragma once
 
 #include <QStringList>
-#include <QTreeWidget>
+#include "te_list_view.h"
 #include <functional>
 
-class TFileListView : public QTreeWidget {
+class TFileListView : public TTeListView {
   Q_OBJECT
  public:
   explicit TFileListView(QWidget* parent = nullptr);

@@ -7,7 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -376,34 +375,25 @@ void TTeControlBase::PaintBackground(TCanvas& canvas) {
 
 // ---- scroll bars
 
-QScrollBar* TTeControlBase::CreateScrollBar(Qt::Orientation orientation) {
+TTeScrollBar* TTeControlBase::CreateScrollBar(Qt::Orientation orientation) {
   return new TTeScrollBar(orientation, self_);
 }
 
-int TTeControlBase::GetScrollBarSize() const { return 16; }
+TTeScrollBar* TTeControlBase::HorzScrollBar() const { return static_cast<TTeScrollBar*>(horz_.data()); }
+TTeScrollBar* TTeControlBase::VertScrollBar() const { return static_cast<TTeScrollBar*>(vert_.data()); }
+
+int TTeControlBase::GetScrollBarSize() const { return GetSystemMetrics(SM_CXVSCROLL); }
 
 void TTeControlBase::SetScrollBars(TTeScrollBars mode) {
   scrollBars_ = mode;
   delete horz_.data();
   delete vert_.data();
   const auto make = [this](Qt::Orientation o) {
-    QScrollBar* bar = CreateScrollBar(o);
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, self_, [this, bar, o](int action) {
-      if (ScrollLock) return;
-      // Qt's slider actions as the standard scroll codes (line, page, thumb, ends).
-      int code = 0;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = 0; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
-        case QAbstractSlider::SliderPageStepSub: code = 2; break;
-        case QAbstractSlider::SliderPageStepAdd: code = 3; break;
-        case QAbstractSlider::SliderMove: code = 5; break;
-        case QAbstractSlider::SliderToMinimum: code = 6; break;
-        case QAbstractSlider::SliderToMaximum: code = 7; break;
-        default: code = 8; break;
-      }
-      ScrollMessage(o, code, bar->sliderPosition());
-    });
+    TTeScrollBar* bar = CreateScrollBar(o);
+    // The bar's codes are the standard scroll codes; the owner gets them unchanged.
+    bar->OnScroll = [this, o](TTeScrollBar&, TTeScrollCode code, int& position) {
+      if (!ScrollLock) ScrollMessage(o, code, position);
+    };
     bar->show();
     return bar;
   };

@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QPointer>
-#include <QScrollBar>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -20,6 +19,7 @@
 class QPaintEvent;
 
 class QWidget;
+class TTeScrollBar;
 
 enum TTePerformance : uint8_t { kspNoBuffer = 0, kspSharedBuffer = 1, kspDoubleBuffer = 2 };
 
@@ -173,8 +173,8 @@ class TTeControlBase : public TteThemeClient {
   TTeScrollBars ScrollBars() const { return scrollBars_; }
   // Frees the bars and makes the ones the mode asks for through CreateScrollBar.
   void SetScrollBars(TTeScrollBars mode);
-  QScrollBar* HorzScrollBar() const { return horz_; }
-  QScrollBar* VertScrollBar() const { return vert_; }
+  TTeScrollBar* HorzScrollBar() const;
+  TTeScrollBar* VertScrollBar() const;
   // While set, scroll-bar actions are not forwarded to ScrollMessage.
   bool ScrollLock = false;
   // The frame client rectangle less the bars.
@@ -187,7 +187,7 @@ class TTeControlBase : public TteThemeClient {
   virtual void PaintFrame(TCanvas& canvas);
   virtual void PaintBackground(TCanvas& canvas);
   virtual TRect GetFrameClientRect() const;
-  virtual QScrollBar* CreateScrollBar(Qt::Orientation orientation);
+  virtual TTeScrollBar* CreateScrollBar(Qt::Orientation orientation);
   virtual int GetScrollBarSize() const;
   virtual void FrameChanged() {}
   virtual void MouseEnter();
@@ -237,8 +237,8 @@ class TTeControlBase : public TteThemeClient {
   TTeFrameGeometry frame_;
   TTeBevelKind bevelKind_ = kbkNone;
   TTeScrollBars scrollBars_ = ksbNone;
-  QPointer<QScrollBar> horz_;
-  QPointer<QScrollBar> vert_;
+  QPointer<QWidget> horz_;
+  QPointer<QWidget> vert_;
 };
 
 // A Qt widget class joined with the skin: Qt's events go through the control base,
