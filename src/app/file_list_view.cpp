@@ -15,6 +15,9 @@ TFileListView::TFileListView(QWidget* parent) : TTeListView(parent) {
   setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Information"), QStringLiteral("Progress")});
   header()->resizeSection(0, 200);
   header()->resizeSection(1, 150);
+  // "Progress" takes the rest of the page, so that the three columns fit it and a
+  // list of short names needs no sideways scrolling.
+  SetAutoSizeColumn(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

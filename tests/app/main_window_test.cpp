@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "file_list_view.h"
+#include <QScrollBar>
 #include "main_window.h"
 #include "main_window_themes.h"
 #include "home_label.h"
@@ -303,3 +304,30 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// The file list with more rows than it shows: its skinned vertical bar lies over Qt's
+// (what the window shows there is the skinned bar), and the three columns fit the
+// page, so short names need no horizontal bar.
+TEST_F(MainWindowTest, TheFileListsSkinnedBarShowsOverQtsAndTheColumnsFit) {
+  Open();
+  for (int i = 0; i < 40; ++i) window->AddRow(QStringLiteral("/in/clip %1.mp4").arg(i), QStringLiteral("160X120"));
+  TFileListView* list = W().lvFiles;
+  ASSERT_TRUE(WaitFor([&] { return list->verticalScrollBar()->isVisibleTo(list); }));
+  QApplication::processEvents();
+  TTeInplaceScrollBar* bar = list->VertInplaceBar();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisibleTo(list));
+  EXPECT_EQ(list->header()->sectionSize(0), 200);
+  EXPECT_EQ(list->header()->sectionSize(1), 150);
+  EXPECT_EQ(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->viewport()->width());
+  const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage own = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint at = bar->mapTo(window.get(), QPoint(0, 0));
+  for (int y = 0; y < own.height(); y += 7)
+    for (int x = 0; x < own.width(); x += 3)
+      ASSERT_EQ(whole.pixel(at.x() + x, at.y() + y), own.pixel(x, y)) << x << "," << y;
+}
+
+}  // namespace

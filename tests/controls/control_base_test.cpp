@@ -9,6 +9,7 @@
 
 #include "recording_theme.h"
 #include "te_control.h"
+#include "te_scroll_bar.h"
 #include "theme_kinds.h"
 #include "theme_manager.h"
 

@@ -357,6 +357,8 @@ bool TTeListView::viewportEvent(QEvent* e) {
     OnEraseBkgnd(*this, canvas);
   }
   const bool result = QTreeWidget::viewportEvent(e);
+  // The viewport narrows when the vertical bar appears: the last column follows.
+  if (e->type() == QEvent::Resize && autoSizeColumn_) AutoSizeLastColumn();
   if (e->type() == QEvent::Wheel) {
     if (sub_) sub_->Synchronize();
     Scrolled();

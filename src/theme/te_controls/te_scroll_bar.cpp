@@ -546,7 +546,8 @@ void TTeScrollBar::PaintThumb(TCanvas& canvas) {
 
 TTeInplaceScrollBar::TTeInplaceScrollBar(QAbstractScrollArea* covered, Qt::Orientation orientation,
                                          TTeScrollBar* bar)
-    : TTeControl(covered), area_(covered), orientation_(orientation), bar_(bar) {
+    : TTeControl(orientation == Qt::Vertical ? covered->verticalScrollBar() : covered->horizontalScrollBar()),
+      area_(covered), orientation_(orientation), bar_(bar) {
   setFocusPolicy(Qt::NoFocus);
   bar_->setParent(this);
   bar_->SetOrientation(orientation == Qt::Vertical ? ksoVertical : ksoHorizontal);
@@ -590,8 +591,10 @@ void TTeInplaceScrollBar::Synchronize() {
     hide();
     return;
   }
-  const QRect place(q->mapTo(area_.data(), QPoint(0, 0)), q->size());
-  if (geometry() != place) setGeometry(place);
+  // A child of the Qt bar that covers it: it goes where the bar goes, and nothing
+  // the area stacks can come between them.
+  if (parentWidget() != q) setParent(q);
+  if (geometry() != q->rect()) setGeometry(q->rect());
   if (bar_->geometry() != rect()) bar_->setGeometry(rect());
   bar_->setEnabled(q->isEnabled());
   // The Qt bar's maximum is the last first-visible value; ours is the last value.
@@ -601,7 +604,6 @@ void TTeInplaceScrollBar::Synchronize() {
   bar_->SetSmallChange(q->singleStep());
   bar_->SetLargeChange(std::max(1, page));
   if (isHidden()) show();
-  raise();
 }
 
 TTeSubScrollBar::TTeSubScrollBar(QAbstractScrollArea* covered, const Factory& factory)
@@ -615,7 +617,6 @@ TTeSubScrollBar::TTeSubScrollBar(QAbstractScrollArea* covered, const Factory& fa
     };
     QScrollBar* q = inplace->Covered();
     q->installEventFilter(this);
-    if (q->parentWidget() && q->parentWidget() != covered) q->parentWidget()->installEventFilter(this);
     connect(q, &QAbstractSlider::rangeChanged, this, [inplace] { inplace->Synchronize(); });
     connect(q, &QAbstractSlider::valueChanged, this, [inplace] { inplace->Synchronize(); });
     return inplace;
@@ -634,7 +635,6 @@ void TTeSubScrollBar::Detach() {
   for (QScrollBar* q : {area_->verticalScrollBar(), area_->horizontalScrollBar()}) {
     if (!q) continue;
     q->removeEventFilter(this);
-    if (q->parentWidget()) q->parentWidget()->removeEventFilter(this);
     disconnect(q, nullptr, this, nullptr);
   }
   area_ = nullptr;

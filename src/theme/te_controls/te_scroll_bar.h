@@ -199,8 +199,7 @@ class TTeInplaceScrollBar : public TTeControl {
 };
 
 // The pair of in-place bars over a scroll area. The bars are made through factory
-// (plain TTeScrollBars when it is empty) and are children of the area, above its
-// viewport and its own bars.
+// (plain TTeScrollBars when it is empty); each is a child of the Qt bar it covers.
 class TTeSubScrollBar : public QObject {
   Q_OBJECT
  public:
