@@ -48,18 +48,57 @@ void BM_SkinnedWindowRepaint(benchmark::State& state) {
   TMainWindow window(TStartOptions{});
   for (QWidget* w : window.findChildren<QWidget*>())
     if (auto* control = dynamic_cast<TTeControlBase*>(w)) control->SetPerformance(TTePerformance(state.range(0)));
-  // The list view is still Qt's own, with Qt's scroll bars; without them the
-  // figure is that of the skinned controls alone.
-  if (state.range(1) == 0) {
-    window.Widgets().lvFiles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    window.Widgets().lvFiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  }
   Repaint(state, window);
 }
 BENCHMARK(BM_SkinnedWindowRepaint)
-    ->ArgNames({"performance", "qt_scroll_bars"})
-    ->ArgsProduct({{kspNoBuffer, kspSharedBuffer, kspDoubleBuffer}, {1, 0}})
+    ->ArgNames({"performance"})
+    ->Arg(kspNoBuffer)
+    ->Arg(kspSharedBuffer)
+    ->Arg(kspDoubleBuffer)
     ->Unit(benchmark::kMicrosecond);
+
+void AddRows(TMainWindow& window, int count) {
+  for (int i = 0; i < count; ++i)
+    window.AddRow(QStringLiteral("/home/user/Videos/holiday clip %1.mp4").arg(i), QStringLiteral("640X480 00:01:23"));
+}
+
+// 10,000 rows through the window's AddRow, until the list has laid them out and its
+// skinned bar follows.
+void BM_FileListAdd10000Rows(benchmark::State& state) {
+  TMainWindow window(TStartOptions{});
+  window.show();
+  QCoreApplication::processEvents();
+  TTeInplaceScrollBar* bar = window.Widgets().lvFiles->VertInplaceBar();
+  for (auto _ : state) {
+    window.ClearRows();
+    QCoreApplication::processEvents();
+    AddRows(window, 10000);
+    // Qt shows its bar a layout pass or two later; the skinned one follows it.
+    for (int i = 0; i < 10 && !bar->isVisible(); ++i) QCoreApplication::processEvents();
+  }
+  if (!bar->isVisible()) state.SkipWithError("no skinned bar");
+}
+BENCHMARK(BM_FileListAdd10000Rows)->Unit(benchmark::kMillisecond);
+
+// A list of 10,000 rows scrolled by one page through its skinned bar, then painted
+// (rows, header, bar) as the window system asks.
+void BM_FileListRepaintAfterPage(benchmark::State& state) {
+  TMainWindow window(TStartOptions{});
+  window.show();
+  AddRows(window, 10000);
+  QCoreApplication::processEvents();
+  TFileListView* list = window.Widgets().lvFiles;
+  TTeScrollBar* bar = list->VertInplaceBar()->Bar();
+  const QList<QWidget*> widgets = list->findChildren<QWidget*>();
+  for (auto _ : state) {
+    if (bar->Position() + bar->PageSize() > bar->Max()) bar->Scroll(kscTop);
+    bar->Scroll(kscPageDown);
+    list->update();
+    for (QWidget* w : widgets) w->update();
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+  }
+}
+BENCHMARK(BM_FileListRepaintAfterPage)->Unit(benchmark::kMicrosecond);
 
 // The same controls in the same places, as Qt draws them.
 void BM_PlainQtWindowRepaint(benchmark::State& state) {
