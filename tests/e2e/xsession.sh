@@ -24,7 +24,15 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
+# Openbox's own configuration, less its Alt+Space binding: that key belongs to the
+# program's window menu.
+rc=/etc/xdg/openbox/rc.xml
+if [ -f "$rc" ]; then
+  sed '/<keybind key="A-space">/,/<\/keybind>/d' "$rc" > "$work/openbox-rc.xml"
+  openbox --config-file "$work/openbox-rc.xml" >/dev/null 2>&1 &
+else
+  openbox >/dev/null 2>&1 &
+fi
 pids+=($!)
 # The window manager is up once it names its check window on the root.
 for _ in $(seq 100); do

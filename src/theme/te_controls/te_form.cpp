@@ -11,10 +11,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QWhatsThis>
 #include <QWindow>
 
 #include "te_bitmap.h"
+#include "te_popup_menu.h"
 #include "te_status_bar.h"
 #include "te_theme.h"
 #include "theme_manager.h"
@@ -109,6 +111,13 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
   connect(&hotTimer_, &QTimer::timeout, this, [this] { HotTimer(); });
   systemMenuTimer_.setSingleShot(true);
   connect(&systemMenuTimer_, &QTimer::timeout, this, [this] { RunButton(khtSysMenu); });
+  // Alt+Space opens the system menu under the caption's left end, as the desktop does.
+  auto* systemKey = new QShortcut(QKeySequence(QStringLiteral("Alt+Space")), form);
+  connect(systemKey, &QShortcut::activated, this, [this] {
+    if (!form_ || !HasIcon(TTeBorderIcon::kbiSystemMenu)) return;
+    const TRect client = GetFrameClientRect();
+    ShowSystemMenu(form_->mapToGlobal(QPoint(client.Left, client.Top)));
+  });
   SetHookedControl(form);
   ApplyFrame();
 }
@@ -732,8 +741,16 @@ std::unique_ptr<QMenu> TTeDefaultForm::BuildSystemMenu() {
 }
 
 void TTeDefaultForm::ShowSystemMenu(QPoint global) {
-  std::unique_ptr<QMenu> menu = BuildSystemMenu();
-  menu->exec(global);
+  if (systemMenu_ && systemMenu_->FirstLevel()) return;  // already open
+  // Rebuilding frees the previous menu: a command of it still on its way finds no
+  // item and is dropped.
+  systemMenu_.reset();
+  systemActions_ = BuildSystemMenu();
+  systemMenu_ = std::make_unique<TTePopupMenu>();
+  systemMenu_->SetThemeLink(MenuThemeLink());
+  systemMenu_->PopupMenuOptions().Assign(state_ == kwsTray ? trayMenuOptions_ : systemMenuOptions_);
+  systemMenu_->Items().AddActions(*systemActions_);
+  systemMenu_->Popup(global.x(), global.y());
 }
 
 // ---- events

@@ -76,6 +76,8 @@ class TTeFormRenderEvent : public QEvent {
   QPoint Offset;
 };
 
+class TTePopupMenu;
+
 class TTeDefaultForm : public TTeHook {
   Q_OBJECT
  public:
@@ -170,6 +172,8 @@ class TTeDefaultForm : public TTeHook {
   // The theme that measures and paints the frame; the classic look's when none has a window.
   virtual TteTheme* FrameTheme() const;
   virtual QString FrameObject() const { return QStringLiteral("default"); }
+  // The link the system and tray menus are painted through.
+  virtual TteCustomThemeLink* MenuThemeLink() const { return nullptr; }
   TteWindowInfo WindowInfoNow() const;
   // Caption-button kind for a button index in the current state.
   uint8_t ButtonKind(int index) const;
@@ -231,6 +235,10 @@ class TTeDefaultForm : public TTeHook {
   // double-click (which closes) follows.
   QTimer systemMenuTimer_;
   std::unique_ptr<QSystemTrayIcon> tray_;
+  // The open (or last) system menu: its actions and the skinned menu showing them.
+  // Both live until the next one is built, so a chosen command finds its item.
+  std::unique_ptr<QMenu> systemActions_;
+  std::unique_ptr<TTePopupMenu> systemMenu_;
   std::unique_ptr<TteTheme> classic_;
   TteBitmap buffer_;
 };
@@ -255,6 +263,7 @@ class TTeForm : public TTeDefaultForm, public TteThemeClient {
  protected:
   TteTheme* FrameTheme() const override;
   QString FrameObject() const override { return object_; }
+  TteCustomThemeLink* MenuThemeLink() const override { return link_; }
 
  private:
   TteCustomThemeLink* link_ = nullptr;

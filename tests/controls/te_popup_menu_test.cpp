@@ -1,0 +1,249 @@
+// Skinned pop-up menus: separator tidying, keyboard walks through levels, the command
+// running after the menu has closed (or not at all when its item is gone), shortcuts,
+// placement on the monitor, scrolling levels, and item pixels against the theme.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <deque>
+#include <functional>
+
+#include "te_popup_menu.h"
+#include "theme_kinds.h"
+
+namespace {
+
+TTePopupWindow* Innermost(TTePopupMenu& menu) {
+  TTePopupWindow* level = menu.FirstLevel();
+  while (level && level->ChildLevel()) level = level->ChildLevel();
+  return level;
+}
+
+// Runs the steps one after the other inside the menu's loops, each once the innermost
+// level is running; each step sees the menu as the previous one left it.
+void RunWhileOpen(TTePopupMenu& menu, std::deque<std::function<void()>> steps) {
+  if (steps.empty()) return;
+  QTimer::singleShot(0, [guard = QPointer<TTePopupMenu>(&menu), steps]() mutable {
+    if (!guard) return;  // the test is over
+    TTePopupMenu& menu = *guard;
+    TTePopupWindow* level = Innermost(menu);
+    if (!level || !level->Tracking() || level->Opening()) {
+      RunWhileOpen(menu, std::move(steps));
+      return;
+    }
+    // The next step is on its way before this one runs: a step that opens a
+    // level returns only when that level closes.
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    RunWhileOpen(menu, std::move(steps));
+    step();
+  });
+}
+
+void Key(TTePopupMenu& menu, Qt::Key key, const QString& text = {}) {
+  TTePopupWindow* level = Innermost(menu);
+  ASSERT_NE(level, nullptr);
+  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(level, &e);
+}
+
+struct Menu {
+  TTePopupMenu menu;
+  std::vector<QString> clicked;
+  bool levelsGoneAtClick = true;
+  TTeItem *open, *save, *sub, *alpha, *beta, *exit;
+  Menu() {
+    TTeItem& root = menu.Items();
+    const auto onClick = [this](TTeItem& item) {
+      clicked.push_back(item.Caption);
+      // The command runs once every level is gone.
+      levelsGoneAtClick = TTePopupMenu::Current() == nullptr && menu.FirstLevel() == nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TTePopupWindow*>(w)) levelsGoneAtClick = false;
+    };
+    root.AddSeparator();
+    open = root.Add("&Open", onClick);
+    open->ShortCut = kscfCtrl | 'O';
+    root.AddSeparator();
+    save = root.Add("&Save", onClick);
+    sub = root.Add("Sub&menu");
+    alpha = sub->Add("A&lpha", onClick);
+    beta = sub->Add("&Beta", onClick);
+    root.AddSeparator();
+    root.AddSeparator();
+    exit = root.Add("E&xit", onClick);
+    root.AddSeparator();
+  }
+  void Popup() { menu.Popup(100, 100); }
+};
+
+TEST(PopupMenu, SeparatorsAreTidiedAndTheFirstItemIsHotAtOnce) {
+  Menu m;
+  std::vector<QString> shown;
+  int hot = -2;
+  RunWhileOpen(m.menu, {[&] {
+                  TTePopupWindow* level = m.menu.FirstLevel();
+                  ASSERT_NE(level, nullptr);
+                  for (int i : level->ShownItems()) shown.push_back(m.menu.Items().Items(i)->Caption);
+                  hot = level->Hot();
+                },
+                [&] { Key(m.menu, Qt::Key_Escape); }});
+  m.Popup();
+  EXPECT_EQ(shown, (std::vector<QString>{"&Open", "-", "&Save", "Sub&menu", "-", "E&xit"}));
+  EXPECT_EQ(hot, m.open->MenuIndex());
+  EXPECT_TRUE(m.clicked.empty());
+}
+
+TEST(PopupMenu, ArrowsWalkIntoASubmenuEscapeLeavesOneLevelAndEnterRunsTheCommandAfterClosing) {
+  Menu m;
+  int levelsAfterEscape = 0;
+  TTeItem* hotAfterEscape = nullptr;
+  RunWhileOpen(m.menu, {
+      [&] { Key(m.menu, Qt::Key_Down); },    // Save (the separator is skipped)
+      [&] { Key(m.menu, Qt::Key_Down); },    // Submenu
+      [&] { Key(m.menu, Qt::Key_Right); },   // opens it, Alpha hot
+      [&] { Key(m.menu, Qt::Key_Escape); },  // closes only the submenu
+      [&] {
+        levelsAfterEscape = m.menu.FirstLevel()->ChildLevel() ? 2 : 1;
+        hotAfterEscape = m.menu.Items().Items(m.menu.FirstLevel()->Hot());
+      },
+      [&] { Key(m.menu, Qt::Key_Right); },
+      [&] { Key(m.menu, Qt::Key_Down); },  // Beta
+      [&] { Key(m.menu, Qt::Key_Return); },
+  });
+  m.Popup();
+  EXPECT_EQ(levelsAfterEscape, 1);
+  EXPECT_EQ(hotAfterEscape, m.sub);
+  EXPECT_TRUE(m.clicked.empty()) << "the command waits for the click handler";
+  QApplication::processEvents();
+  EXPECT_EQ(m.clicked, (std::vector<QString>{"&Beta"}));
+  EXPECT_TRUE(m.levelsGoneAtClick);
+}
+
+TEST(PopupMenu, AcceleratorsChooseAltClosesEverythingAndRightOnALeafDoesNothing) {
+  Menu m;
+  RunWhileOpen(m.menu, {[&] { Key(m.menu, Qt::Key_Right); },  // Open has no children: nothing
+                [&] { Key(m.menu, Qt::Key_X, "x"); }});
+  m.Popup();
+  QApplication::processEvents();
+  EXPECT_EQ(m.clicked, (std::vector<QString>{"E&xit"}));
+
+  Menu n;
+  RunWhileOpen(n.menu, {[&] { Key(n.menu, Qt::Key_M, "m"); },  // opens the submenu
+                [&] { Key(n.menu, Qt::Key_Alt); }});
+  n.Popup();
+  QApplication::processEvents();
+  EXPECT_TRUE(n.clicked.empty());
+  EXPECT_EQ(n.menu.FirstLevel(), nullptr);
+}
+
+// A command still on its way when its menu is rebuilt finds no item and is dropped.
+TEST(PopupMenu, ACommandWhoseItemWasRebuiltDoesNothing) {
+  Menu m;
+  RunWhileOpen(m.menu, {[&] { Key(m.menu, Qt::Key_Return); }});
+  m.Popup();
+  m.menu.Items().Clear();
+  m.menu.Items().Add("&Open");
+  QApplication::processEvents();
+  EXPECT_TRUE(m.clicked.empty());
+}
+
+TEST(PopupMenu, ShortcutsAreFoundDepthFirstAndClickTheirItem) {
+  Menu m;
+  m.beta->ShortCut = kscfShift | kscfCtrl | 'B';
+  EXPECT_EQ(m.menu.Items().FindShortCut(ShortCutFromKey(Qt::Key_O, Qt::ControlModifier)), m.open);
+  EXPECT_TRUE(m.menu.Items().DispatchShortCut(ShortCutFromKey(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier)));
+  EXPECT_FALSE(m.menu.Items().DispatchShortCut(ShortCutFromKey(Qt::Key_Q, Qt::ControlModifier)));
+  QApplication::processEvents();
+  EXPECT_EQ(m.clicked, (std::vector<QString>{"&Beta"}));
+  EXPECT_EQ(ShortCutText(kscfCtrl | 'O'), "Ctrl+O");
+  EXPECT_EQ(ShortCutText(kscfShift | 0x2E), "Shift+Del");
+}
+
+TEST(PopupMenu, LevelsStayOnTheMonitorOfTheirPoint) {
+  const QRect monitor(0, 0, 1024, 768);
+  const QSize size(120, 200);
+  struct Case {
+    QPoint At;
+    TRect Exclusion;
+    QPoint Expected;
+  };
+  const Case cases[] = {
+      {{100, 100}, {}, {100, 100}},
+      {{1000, 700}, {}, {880, 500}},           // near the bottom-right corner: up and to the left
+      {{-50, -20}, {}, {0, 0}},                // a point off the left and top edges stays on it
+      {{300, 100}, {200, 100, 300, 120}, {300, 100}},   // a submenu beside its item
+      {{1000, 100}, {900, 100, 1000, 120}, {780, 100}},  // no room to the right: to the left
+      {{300, 700}, {200, 700, 300, 720}, {300, 520}},    // no room below: ends at the item's bottom
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceMenu(size, c.At, c.Exclusion, false, monitor), c.Expected) << c.At.x() << "," << c.At.y();
+}
+
+TEST(PopupMenu, AScrolledLevelShowsItsCountAndDownOnTheLastScrollsByOne) {
+  TTePopupMenu menu;
+  for (int i = 0; i < 12; ++i) menu.Items().Add(QStringLiteral("Item %1").arg(i));
+  menu.Items().Scrolled = true;
+  menu.Items().ScrollCount = 5;
+  std::vector<int> before, after;
+  int height = 0, itemHeight = 0;
+  RunWhileOpen(menu, {[&] {
+                  before = menu.FirstLevel()->ShownItems();
+                  height = menu.FirstLevel()->ContentSize().height();
+                  itemHeight = menu.Items().Items(0)->ItemRect.Height();
+                },
+                [&] { Key(menu, Qt::Key_Down); }, [&] { Key(menu, Qt::Key_Down); },
+                [&] { Key(menu, Qt::Key_Down); }, [&] { Key(menu, Qt::Key_Down); },
+                [&] { Key(menu, Qt::Key_Down); },  // past the fifth
+                [&] { after = menu.FirstLevel()->ShownItems(); }, [&] { Key(menu, Qt::Key_Escape); }});
+  menu.Popup(50, 50);
+  EXPECT_EQ(before, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(after, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(height, 20 + 5 * itemHeight);
+}
+
+// An item without caption or glyph is exactly the theme's item in its state, and a
+// separator the theme's separator; without a theme, the classic colours.
+TEST(PopupMenuPixels, ItemsAreTheThemesOwnUnderEveryThemeKind) {
+  for (const ThemeKind& kind : ThemeKinds()) {
+    SCOPED_TRACE(kind.Name);
+    TteTheme* theme = MakeCurrent(kind.Make());
+    TTePopupMenu menu;
+    menu.Items().Add(QString());
+    menu.Items().Add(QString());
+    menu.Items().AddSeparator();
+    menu.Items().Add("&Last");
+    QImage shot;
+    RunWhileOpen(menu, {[&] { shot = menu.FirstLevel()->grab().toImage().convertToFormat(QImage::Format_RGB32); },
+                  [&] { Key(menu, Qt::Key_Escape); }});
+    menu.Popup(50, 50);
+    ASSERT_FALSE(shot.isNull());
+    TteBitmap ref;
+    ref.SetSize(shot.width(), shot.height());
+    TCanvas& c = ref.Canvas();
+    const bool themed = theme && theme->HasMenu(kmkPopup, QStringLiteral("default"));
+    const TRect m = themed ? theme->MenuContentRect(kmkPopup, {0, 0, 1000, 1000}, QStringLiteral("default"))
+                           : TRect{3, 3, 997, 997};
+    if (themed) theme->PaintMenu(kmkPopup, c, ref.BoundsRect(), QStringLiteral("default"));
+    for (int i = 0; i < 3; ++i) {
+      const TRect r = menu.Items().Items(i)->ItemRect.Offset(m.Left, m.Top);
+      const uint8_t state = i == 0 ? kmisSelected : kmisNormal;  // the first is hot while the loop runs
+      const uint8_t itemKind = i == 2 ? kmikSeparator : kmikItem;
+      if (themed) {
+        theme->PaintMenuItem(kmkPopup, c, MenuItemInfo(r, itemKind, state), QStringLiteral("default"));
+      } else if (i == 2) {
+        FillRectColor(c, r, GetSysColor(COLOR_MENU));
+        FillRectColor(c, {r.Left + 2, r.Top + 7, r.Right - 2, r.Top + 8}, GetSysColor(COLOR_BTNSHADOW));
+        FillRectColor(c, {r.Left + 2, r.Top + 8, r.Right - 2, r.Top + 9}, GetSysColor(COLOR_BTNHIGHLIGHT));
+      } else {
+        FillRectColor(c, r, GetSysColor(state == kmisSelected ? COLOR_HIGHLIGHT : COLOR_MENU));
+      }
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+          ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFF, ref.GetPixel(x, y) & 0xFFFFFF) << "item " << i << " at " << x << "," << y;
+    }
+  }
+  ThemeManager().ClearCurrentTheme();
+}
+
+}  // namespace
