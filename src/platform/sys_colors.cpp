@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cctype>
 
 TColor GetSysColor(int index) {
   static constexpr std::array<TColor, 31> kClassic = {
@@ -22,4 +23,76 @@ TColor GetSysColor(int index) {
 TColor ColorToRGB(TColor color) {
   if ((uint32_t(color) & 0xFF000000u) == 0xFF000000u) return GetSysColor(color & 0xFF);
   return color & 0xFFFFFF;
+}
+
+std::span<const TColorName> ColorNames() {
+  static constexpr TColorName kNames[] = {
+      {clBlack, "clBlack"},
+      {RGB(128, 0, 0), "clMaroon"},
+      {RGB(0, 128, 0), "clGreen"},
+      {RGB(128, 128, 0), "clOlive"},
+      {RGB(0, 0, 128), "clNavy"},
+      {RGB(128, 0, 128), "clPurple"},
+      {RGB(0, 128, 128), "clTeal"},
+      {RGB(128, 128, 128), "clGray"},
+      {RGB(192, 192, 192), "clSilver"},
+      {RGB(255, 0, 0), "clRed"},
+      {RGB(0, 255, 0), "clLime"},
+      {RGB(255, 255, 0), "clYellow"},
+      {RGB(0, 0, 255), "clBlue"},
+      {RGB(255, 0, 255), "clFuchsia"},
+      {RGB(0, 255, 255), "clAqua"},
+      {clWhite, "clWhite"},
+      {RGB(192, 220, 192), "clMoneyGreen"},
+      {RGB(166, 202, 240), "clSkyBlue"},
+      {RGB(255, 251, 240), "clCream"},
+      {RGB(160, 160, 164), "clMedGray"},
+      {SysColor(COLOR_ACTIVEBORDER), "clActiveBorder"},
+      {SysColor(COLOR_ACTIVECAPTION), "clActiveCaption"},
+      {SysColor(COLOR_APPWORKSPACE), "clAppWorkSpace"},
+      {SysColor(COLOR_BACKGROUND), "clBackground"},
+      {SysColor(COLOR_BTNFACE), "clBtnFace"},
+      {SysColor(COLOR_BTNHIGHLIGHT), "clBtnHighlight"},
+      {SysColor(COLOR_BTNSHADOW), "clBtnShadow"},
+      {SysColor(COLOR_BTNTEXT), "clBtnText"},
+      {SysColor(COLOR_CAPTIONTEXT), "clCaptionText"},
+      {SysColor(COLOR_GRADIENTACTIVECAPTION), "clGradientActiveCaption"},
+      {SysColor(COLOR_GRADIENTINACTIVECAPTION), "clGradientInactiveCaption"},
+      {SysColor(COLOR_GRAYTEXT), "clGrayText"},
+      {SysColor(COLOR_HIGHLIGHT), "clHighlight"},
+      {SysColor(COLOR_HIGHLIGHTTEXT), "clHighlightText"},
+      {SysColor(COLOR_HOTLIGHT), "clHotLight"},
+      {SysColor(COLOR_INACTIVEBORDER), "clInactiveBorder"},
+      {SysColor(COLOR_INACTIVECAPTION), "clInactiveCaption"},
+      {SysColor(COLOR_INACTIVECAPTIONTEXT), "clInactiveCaptionText"},
+      {SysColor(COLOR_INFOBK), "clInfoBk"},
+      {SysColor(COLOR_INFOTEXT), "clInfoText"},
+      {SysColor(COLOR_MENU), "clMenu"},
+      {SysColor(COLOR_MENUBAR), "clMenuBar"},
+      {SysColor(COLOR_MENUHILIGHT), "clMenuHighlight"},
+      {SysColor(COLOR_MENUTEXT), "clMenuText"},
+      {SysColor(COLOR_SCROLLBAR), "clScrollBar"},
+      {SysColor(COLOR_3DDKSHADOW), "cl3DDkShadow"},
+      {SysColor(COLOR_3DLIGHT), "cl3DLight"},
+      {SysColor(COLOR_WINDOW), "clWindow"},
+      {SysColor(COLOR_WINDOWFRAME), "clWindowFrame"},
+      {SysColor(COLOR_WINDOWTEXT), "clWindowText"},
+  };
+  return kNames;
+}
+
+bool ColorFromName(std::string_view name, TColor& color) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  };
+  for (const TColorName& entry : ColorNames())
+    if (same(entry.Name, name)) {
+      color = entry.Color;
+      return true;
+    }
+  return false;
 }

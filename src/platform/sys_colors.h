@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 using TColor = int32_t;
 
@@ -37,3 +39,13 @@ TColor GetSysColor(int index);
 
 // Resolves a system colour to its RGB; any other value keeps its low 24 bits.
 TColor ColorToRGB(TColor color);
+
+// A colour and its platform name ("clBlack", "clBtnFace"), as colour pickers list them:
+// the sixteen basic colours, four more, then the system colours by name.
+struct TColorName {
+  TColor Color;
+  const char* Name;
+};
+std::span<const TColorName> ColorNames();
+// The colour of a name in that table (case-insensitive); false for any other name.
+bool ColorFromName(std::string_view name, TColor& color);
