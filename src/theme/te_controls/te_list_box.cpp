@@ -858,6 +858,11 @@ void TTeListBox::PressAt(QMouseEvent* event, bool takeFocus) {
   const QPoint p = event->position().toPoint();
   lastMouse_ = p;
   const int previous = itemIndex_;
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool toggle = (mods & Qt::ControlModifier) && multiSelect_;
+  // A toggling click drops the anchor first, so moving the current item leaves the
+  // other selected items as they are.
+  if (toggle) anchor_ = -1;
   bool onCheck = false;
   const int item = ItemAt(p, &onCheck);
   bool changed = false;
@@ -865,9 +870,7 @@ void TTeListBox::PressAt(QMouseEvent* event, bool takeFocus) {
     changed = MoveCurrent(item);
     if (onCheck) AdvanceCheck(item);
   }
-  const Qt::KeyboardModifiers mods = event->modifiers();
-  if ((mods & Qt::ControlModifier) && multiSelect_) {
-    anchor_ = -1;
+  if (toggle) {
     if (Valid(itemIndex_)) selected_[size_t(itemIndex_)] = !selected_[size_t(itemIndex_)];
     update();
     if (changed && clickOnChange_) Click();
@@ -957,7 +960,7 @@ void TTeListBox::keyPressEvent(QKeyEvent* event) {
 
 void TTeListBox::wheelEvent(QWheelEvent* event) {
   const QPoint d = event->angleDelta();
-  const int steps = wheel_.Add(d.y() != 0 ? d.y() : d.x(), WheelScrollLines());
+  const int steps = wheel_.Add(d.y() != 0 ? d.y() : d.x(), wheelLines_ >= 0 ? wheelLines_ : WheelScrollLines());
   if (steps != 0) SetTopIndex(TopIndex() - steps);
   event->accept();
 }

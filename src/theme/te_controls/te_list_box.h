@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -165,6 +166,9 @@ class TTeListBox : public TTeControl {
   // Clicks fire when the current item changes (on from the start).
   bool ClickOnChange() const { return clickOnChange_; }
   void SetClickOnChange(bool on) { clickOnChange_ = on; }
+  // Items scrolled per wheel notch; -1 (the default) follows the desktop. 0 counts as 1.
+  int WheelScrollLinesSetting() const { return wheelLines_; }
+  void SetWheelScrollLines(int lines) { wheelLines_ = std::max(-1, lines); }
   // The link goes to the scroll bar too.
   void SetThemeLink(TteCustomThemeLink* link);
 
@@ -317,5 +321,6 @@ class TTeListBox : public TTeControl {
   int lastVisible_ = -1;
   bool clickOnChange_ = true;
   bool barShown_ = false;
+  int wheelLines_ = -1;
   TWheelAccumulator wheel_;
 };
