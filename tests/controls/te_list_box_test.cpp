@@ -509,6 +509,50 @@ TEST(ListBoxStyles, OwnerDrawGetsTheStateFlagsAndMeasureSetsHeights) {
   EXPECT_EQ(rects[1], (TRect{kFrame, kFrame + 16, kFrame + 117, kFrame + 32}));
 }
 
+// ---- item states
+
+// A theme with a list that records the state of every item it paints.
+class ListStateTheme : public TteTheme {
+ public:
+  std::vector<int> States;
+  bool HasList(uint8_t, const QString&) override { return true; }
+  void PaintListItem(uint8_t, TCanvas&, const TteListItemInfo& info, const QString&) override {
+    States.push_back(info.State);
+  }
+};
+
+TEST(ListBoxPaint, TheThemeGetsTheStateOfEveryItem) {
+  struct Case {
+    const char* Name;
+    bool Multi, Focused, Enabled;
+    std::vector<int> States;  // current, selected, hot, plain
+  };
+  const Case cases[] = {
+      {"focused single list", false, true, true, {klisSelectedFocused, klisSelected, klisHot, klisNormal}},
+      {"unfocused single list", false, false, true, {klisNormal, klisSelected, klisHot, klisNormal}},
+      {"focused multi list", true, true, true, {klisNormal, klisSelected, klisHot, klisNormal}},
+      {"disabled list", false, true, false, {klisDisabled, klisDisabled, klisDisabled, klisDisabled}},
+  };
+  for (const Case& c : cases) {
+    auto owned = std::make_unique<ListStateTheme>();
+    ListStateTheme* theme = owned.get();
+    MakeCurrent(std::move(owned));
+    auto list = MakeList(4);
+    list->SetMultiSelect(c.Multi);
+    list->SetSelected(1, true);
+    SendMouse(*list, QEvent::MouseMove, ItemPoint(*list, 2), Qt::NoButton);
+    if (c.Focused) {
+      QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+      QApplication::sendEvent(list.get(), &in);
+    }
+    list->setEnabled(c.Enabled);
+    theme->States.clear();
+    Grab(*list);
+    EXPECT_EQ(theme->States, c.States) << c.Name;
+  }
+  ThemeManager().ClearCurrentTheme();
+}
+
 // ---- pixels
 
 // Empty items: no text, so every pixel can be compared.
