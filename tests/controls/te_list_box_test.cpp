@@ -491,6 +491,22 @@ TEST(ListBoxStyles, FontStylesListTheInstalledFamiliesSorted) {
   for (int i = 0; i < list->Count(); ++i) EXPECT_TRUE(list->Items().Data(i) & kFontTypeTrueType) << list->Items()[i].toStdString();
 }
 
+TEST(ListBoxStyles, TrueTypeFontsShowTheMarkerCentredInTheirFirst18Pixels) {
+  ThemeManager().ClearCurrentTheme();
+  auto list = MakeList(0);
+  list->SetListStyle(lbFonts);
+  list->Items().Clear();
+  list->Items().Add(QString(), kFontTypeTrueType);
+  list->Items().Add(QString(), kFontTypeRaster);
+  const QImage img = Grab(*list);
+  // The 11 x 10 marker centred in 18 x 18: from (2 + 3, 2 + 4); grey letter behind black.
+  const QRgb window = Rgb(GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(img.pixel(5, 6), qRgb(128, 128, 128));
+  EXPECT_EQ(img.pixel(9, 9), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(4, 6), window);
+  EXPECT_EQ(img.pixel(9, 9 + 18), window) << "no marker for a font without outlines";
+}
+
 TEST(ListBoxStyles, OwnerDrawGetsTheStateFlagsAndMeasureSetsHeights) {
   auto list = MakeList(3);
   list->SetListStyle(lbOwnerDrawFixed);
