@@ -9,6 +9,7 @@
 using TColor = int32_t;
 
 inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
@@ -40,8 +41,9 @@ TColor GetSysColor(int index);
 // Resolves a system colour to its RGB; any other value keeps its low 24 bits.
 TColor ColorToRGB(TColor color);
 
-// A colour and its platform name ("clBlack", "clBtnFace"), as colour pickers list them:
-// the sixteen basic colours, four more, then the system colours by name.
+// A colour and its platform name ("clBlack", "clBtnFace"): the sixteen basic colours,
+// four more, the system colours, then clNone and clDefault. Theme texts and the colour
+// styles of the list box both read it.
 struct TColorName {
   TColor Color;
   const char* Name;

@@ -461,7 +461,7 @@ TEST(ListBoxStyles, ColorNamesFillTheListWithThePlatformNamesAndShowTheirColour)
   auto list = MakeList(2);
   list->SetListStyle(lbColorNames);
   EXPECT_EQ(list->ItemHeight(), 18);
-  ASSERT_EQ(list->Count(), int(ColorNames().size()));
+  ASSERT_EQ(list->Count(), int(ColorNames().size()) - 2) << "all but clNone and clDefault";
   EXPECT_EQ(list->Items()[0], QStringLiteral("clBlack"));
   const int red = list->Items().IndexOf(QStringLiteral("clRed"));
   ASSERT_GE(red, 0);

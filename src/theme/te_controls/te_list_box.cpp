@@ -376,7 +376,10 @@ void TTeListBox::FillFonts() {
 void TTeListBox::FillColors() {
   items_.BeginUpdate();
   items_.Clear();
-  for (const TColorName& entry : ColorNames()) items_.Insert(items_.Count(), QString::fromLatin1(entry.Name));
+  // clNone and clDefault name no colour a swatch could show.
+  for (const TColorName& entry : ColorNames())
+    if (entry.Color != clNone && entry.Color != clDefault)
+      items_.Insert(items_.Count(), QString::fromLatin1(entry.Name));
   items_.EndUpdate();
 }
 
