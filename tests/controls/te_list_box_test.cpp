@@ -375,6 +375,13 @@ TEST(ListBoxLayout, VariableHeightsHaveNoPageAndStopWhereTheLastItemsFit) {
   const auto shown = list->VisibleItems();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].Row, (TRect{kFrame, kFrame + 40, kFrame + 117 - 16, kFrame + 90}));
+
+  // WordWrap: each item as high as its wrapped text, so a long text takes several lines.
+  auto wrapped = MakeList(0);
+  wrapped->SetWordWrap(true);
+  wrapped->Items().Assign({"short", "many words that cannot possibly fit on one line of this narrow list box"});
+  EXPECT_EQ(wrapped->ScrollBar()->PageSize(), 0);
+  EXPECT_GT(wrapped->ItemHeightOf(1), 2 * wrapped->ItemHeightOf(0));
 }
 
 TEST(ListBoxLayout, ColumnsFlowDownThenAcrossWithAHorizontalBar) {
