@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 using TColor = int32_t;
 
 inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
@@ -37,3 +40,14 @@ TColor GetSysColor(int index);
 
 // Resolves a system colour to its RGB; any other value keeps its low 24 bits.
 TColor ColorToRGB(TColor color);
+
+// A colour and its platform name ("clBlack", "clBtnFace"): the sixteen basic colours,
+// four more, the system colours, then clNone and clDefault. Theme texts and the colour
+// styles of the list box both read it.
+struct TColorName {
+  TColor Color;
+  const char* Name;
+};
+std::span<const TColorName> ColorNames();
+// The colour of a name in that table (case-insensitive); false for any other name.
+bool ColorFromName(std::string_view name, TColor& color);

@@ -14,40 +14,6 @@
 
 namespace {
 
-struct NamedColor {
-  TColor Value;
-  const char* Name;
-};
-
-// The standard colour names first, then the system colours; a value with two names
-// (there is none here) would print as the first.
-constexpr NamedColor kColorNames[] = {
-    {0x000000, "clBlack"}, {0x000080, "clMaroon"}, {0x008000, "clGreen"},
-    {0x008080, "clOlive"}, {0x800000, "clNavy"}, {0x800080, "clPurple"},
-    {0x808000, "clTeal"}, {0x808080, "clGray"}, {0xC0C0C0, "clSilver"},
-    {0x0000FF, "clRed"}, {0x00FF00, "clLime"}, {0x00FFFF, "clYellow"},
-    {0xFF0000, "clBlue"}, {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"},
-    {0xFFFFFF, "clWhite"}, {0xC0DCC0, "clMoneyGreen"}, {0xF0CAA6, "clSkyBlue"},
-    {0xF0FBFF, "clCream"}, {0xA4A0A0, "clMedGray"},
-    {TColor(0xFF000000), "clScrollBar"}, {TColor(0xFF000001), "clBackground"},
-    {TColor(0xFF000002), "clActiveCaption"}, {TColor(0xFF000003), "clInactiveCaption"},
-    {TColor(0xFF000004), "clMenu"}, {TColor(0xFF000005), "clWindow"},
-    {TColor(0xFF000006), "clWindowFrame"}, {TColor(0xFF000007), "clMenuText"},
-    {TColor(0xFF000008), "clWindowText"}, {TColor(0xFF000009), "clCaptionText"},
-    {TColor(0xFF00000A), "clActiveBorder"}, {TColor(0xFF00000B), "clInactiveBorder"},
-    {TColor(0xFF00000C), "clAppWorkSpace"}, {TColor(0xFF00000D), "clHighlight"},
-    {TColor(0xFF00000E), "clHighlightText"}, {TColor(0xFF00000F), "clBtnFace"},
-    {TColor(0xFF000010), "clBtnShadow"}, {TColor(0xFF000011), "clGrayText"},
-    {TColor(0xFF000012), "clBtnText"}, {TColor(0xFF000013), "clInactiveCaptionText"},
-    {TColor(0xFF000014), "clBtnHighlight"}, {TColor(0xFF000015), "cl3DDkShadow"},
-    {TColor(0xFF000016), "cl3DLight"}, {TColor(0xFF000017), "clInfoText"},
-    {TColor(0xFF000018), "clInfoBk"}, {TColor(0xFF00001A), "clHotLight"},
-    {TColor(0xFF00001B), "clGradientActiveCaption"},
-    {TColor(0xFF00001C), "clGradientInactiveCaption"},
-    {TColor(0xFF00001D), "clMenuHighlight"}, {TColor(0xFF00001E), "clMenuBar"},
-    {clNone, "clNone"}, {0x20000000, "clDefault"},
-};
-
 constexpr const char* kColorTableNames[kThemeColorCount] = {
     "CaptionNormal", "CaptionInactive", "WindowBorder", "Window", "Border", "PanelNormal",
     "PanelDisabled", "ButtonNormal", "ButtonHot", "ButtonPressed", "ButtonFocused",
@@ -143,14 +109,14 @@ int ReadNumberField(const QString& field) {
 }  // namespace
 
 QString ColorToString(TColor color) {
-  for (const NamedColor& n : kColorNames)
-    if (n.Value == color) return QString::fromLatin1(n.Name);
+  for (const TColorName& n : ColorNames())
+    if (n.Color == color) return QString::fromLatin1(n.Name);
   return QStringLiteral("$%1").arg(uint32_t(color), 8, 16, QLatin1Char('0')).toUpper();
 }
 
 TColor StringToColor(const QString& text) {
-  for (const NamedColor& n : kColorNames)
-    if (text.compare(QLatin1String(n.Name), Qt::CaseInsensitive) == 0) return n.Value;
+  TColor named = clNone;
+  if (ColorFromName(text.toStdString(), named)) return named;
   const QString t = text.trimmed();
   bool ok = false;
   qlonglong v = 0;
