@@ -8,6 +8,8 @@
 
 #include "te_button.h"
 #include "te_control.h"
+#include "te_popup_menu.h"
+#include "theme_manager.h"
 
 namespace {
 
@@ -40,6 +42,37 @@ void BM_ButtonPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ButtonPaint)->Arg(kspNoBuffer)->Arg(kspSharedBuffer)->Arg(kspDoubleBuffer);
+
+// A 30-item menu level from the open request to its first paint: the window made,
+// its items measured and laid out, shown, and painted once (stored theme or none).
+void BM_MenuOpenAndPaint(benchmark::State& state) {
+  if (state.range(0) == 1) {
+    auto theme = ThemeManager().LoadThemeFromFile(QStringLiteral(SONOLIFT_THEMES_DIR "/sonolift.theme"));
+    if (!theme) {
+      state.SkipWithError("the stored theme is missing");
+      return;
+    }
+    ThemeManager().SetCurrentTheme(std::move(theme));
+  }
+  TTePopupMenu menu;
+  for (int i = 0; i < 30; ++i) {
+    TTeItem* item = menu.Items().Add(QStringLiteral("Menu item &%1").arg(i));
+    item->Checked = i % 7 == 0;
+    if (i % 5 == 4) menu.Items().AddSeparator();
+  }
+  menu.Items().Items(3)->Add(QStringLiteral("Nested"));
+  for (auto _ : state) {
+    TTeMenuSession session;
+    TTePopupWindow level(&menu.Items(), session, nullptr);
+    level.Layout();
+    level.move(40, 40);
+    level.show();
+    level.repaint();
+    benchmark::DoNotOptimize(level.ContentSize());
+  }
+  ThemeManager().ClearCurrentTheme();
+}
+BENCHMARK(BM_MenuOpenAndPaint)->ArgNames({"stored_theme"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
