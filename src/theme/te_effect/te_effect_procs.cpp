@@ -320,20 +320,25 @@ void PixelProc(uint8_t* mask, int w, int h, int p) {
   // Nothing is taken at 0 %, and the line's wave divides by p.
   if (p <= 0) return;
   const std::vector<uint32_t>& order = PixelOrder(w, h);
-  const size_t taken = size_t(std::lround(double(w) * h * p / 100.0));
-  const uint8_t fade = uint8_t(Round(p / 100.0 * 255));
-  for (size_t i = 0; i < taken && i < order.size(); ++i) {
-    const uint32_t cell = order[i];
-    uint8_t v = 255;
-    if (St == PixelStyle::Fade) {
-      v = fade;
-    } else if (St == PixelStyle::Line) {
+  const size_t taken = std::min(order.size(), size_t(std::lround(double(w) * h * p / 100.0)));
+  if (St == PixelStyle::Solid) {
+    for (size_t i = 0; i < taken; ++i) mask[order[i]] = 255;
+    return;
+  }
+  // The value depends on the column only: mark the cells, then give each marked
+  // cell its column's value in one pass in memory order.
+  for (size_t i = 0; i < taken; ++i) mask[order[i]] = 1;
+  std::vector<uint8_t> column(size_t(w), uint8_t(Round(p / 100.0 * 255)));
+  if (St == PixelStyle::Line)
+    for (int x = 0; x < w; ++x) {
       // A wave moving from the left edge to the right.
-      const int x = int(cell % uint32_t(w));
       const int o = std::max(0, Round(2.0 * p - x * 0.1 * w / p));
-      v = uint8_t(std::min(255, Round(o / 100.0 * 255)));
+      column[size_t(x)] = uint8_t(std::min(255, Round(o / 100.0 * 255)));
     }
-    mask[cell] = v;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = mask + size_t(y) * w;
+    for (int x = 0; x < w; ++x)
+      if (row[x]) row[x] = column[size_t(x)];
   }
 }
 
