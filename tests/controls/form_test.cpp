@@ -255,7 +255,7 @@ TEST_F(FormTest, DraggingTheCaptionMovesAndAnEdgeSizes) {
 
 // A caption drag that ends within the snapping distance (20) of the screen's edge
 // lands on it, one that ends 20 away stays; with snapping to forms a window moved
-// beside another lines up with it.
+// beside another lines up with it, and an owned form carries the one it touches.
 TEST_F(FormTest, ADraggedWindowSnapsToTheScreenEdgeAndToOtherForms) {
   MakeCurrent(nullptr);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -288,6 +288,16 @@ TEST_F(FormTest, ADraggedWindowSnapsToTheScreenEdgeAndToOtherForms) {
     EXPECT_EQ(window->pos(), area.topLeft() + c.Expected) << c.What;
   }
   EXPECT_EQ(otherWindow.pos(), area.topLeft() + QPoint(560, 90));
+
+  // An owned form carries a window that touches it and snaps to forms.
+  form->Gravitation().SetOwnedForm(true);
+  other.Gravitation().SetSnapToForms(true);
+  window->move(area.topLeft() + QPoint(160, 90));  // its right edge on the other's left edge
+  QTest::mousePress(w, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(w, grip + QPoint(-30, 10));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, grip);
+  EXPECT_EQ(window->pos(), area.topLeft() + QPoint(130, 100));
+  EXPECT_EQ(otherWindow.pos(), area.topLeft() + QPoint(530, 100));
 }
 
 // With two monitors side by side the maximised window fills its own one, not

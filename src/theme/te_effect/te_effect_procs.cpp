@@ -11,6 +11,7 @@
 #include "te_effect_list.h"
 #include "te_effect_random.h"
 #include "te_form_options.h"
+#include "line_walk.h"
 
 namespace {
 
@@ -40,22 +41,7 @@ struct Grid {
       Fill(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), v);
       return;
     }
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-      Set(x0, y0, v);
-      if (x0 == x1 && y0 == y1) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-      }
-    }
+    WalkLine(x0, y0, x1, y1, true, [&](int64_t x, int64_t y) { Set(int(x), int(y), v); });
   }
   // The midpoint circle walk: the outline of radius r around (cx, cy).
   void Circle(int cx, int cy, int r, uint8_t v) {

@@ -252,6 +252,12 @@ TEST_F(EffectEngineTest, RandomSelectionUsesTheEnginesOwnGenerator) {
     chosen.insert(engine.SlotEffect(slot));
     engine.StopEffect(slot);
   }
+  // The seeded effects draw from generators of their own too.
+  for (const char* effect : {"Pixel", "Stream"}) {
+    TteEffectRun run;
+    ASSERT_TRUE(run.Prepare(FindEffect(effect), Settings(effect), newPicture, oldPicture));
+    run.Frame(50);
+  }
   EXPECT_EQ(std::rand(), expected) << "the program's global generator was used";
   EXPECT_GT(chosen.size(), 3u);
   // The same seed, the same choice.
