@@ -4,8 +4,6 @@
 // over a captured background.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include "te_compose.h"
 #include "te_effect_engine.h"
 
@@ -82,11 +80,4 @@ BENCHMARK(BM_BlendCompose)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

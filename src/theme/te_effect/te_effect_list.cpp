@@ -47,12 +47,12 @@ QStringList TteProcList::Names() const {
 }
 
 TteProcList& EffectList() {
-  static TteProcList* list = [] {
-    static TteProcList standard;
+  static TteProcList list = [] {
+    TteProcList standard;
     RegisterStandardEffects(standard);
-    return &standard;
+    return standard;
   }();
-  return *list;
+  return list;
 }
 
 const TteProcItem& RegisterEffect(const QString& name, uint8_t kind, TteEffectProc proc) {
