@@ -94,6 +94,10 @@ TEST(EffectFrame, RotationsAndTilesPlaceTheShape) {
       // (i + 3, j + 3), which lies in the picture for i, j up to 2.
       {"Corner", krNone, 1, 1, 6, 50, "###...|###...|###...|......|......|......"},
       {"Corner", krRotate180, 1, 1, 6, 50, "......|......|......|...###|...###|...###"},
+      // Two tiles each way on 8 x 8: tiles start at 0 and 5 and take their cells only
+      // from inside themselves and the picture, so the right and lower tiles show one
+      // column and one row.
+      {"Corner", krNone, 2, 1, 8, 50, "###..#..|###..#..|###..#..|........|........|###..#..|........|........"},
   };
   for (const Case& c : cases) {
     TteBitmap oldPicture, newPicture;
