@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+#include "line_walk.h"
+
 namespace {
 
 QColor ToQColor(TColor c) {
@@ -227,25 +229,12 @@ void TCanvas::FillDevice(const TRect& deviceRect, TColor color) {
 void TCanvas::PlotLine(QImage& layer, QPoint layerOrigin, TPoint a, TPoint b, uint32_t argb,
                        int& dashPos) {
   const std::vector<int>& pattern = DashPattern(Pen.Style);
-  const int64_t dx = std::abs(int64_t(b.X) - a.X), dy = -std::abs(int64_t(b.Y) - a.Y);
-  const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
-  int64_t err = dx + dy;
-  int64_t x = a.X, y = a.Y;
-  while (x != b.X || y != b.Y) {
+  WalkLine(a.X, a.Y, b.X, b.Y, false, [&](int64_t x, int64_t y) {
     const int64_t lx = x - layerOrigin.x(), ly = y - layerOrigin.y();
     if (DashOn(pattern, dashPos++) && lx >= 0 && ly >= 0 && lx < layer.width() &&
         ly < layer.height())
       reinterpret_cast<uint32_t*>(layer.scanLine(int(ly)))[lx] = argb;
-    const int64_t e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  });
 }
 
 void TCanvas::LineTo(int x, int y) {

@@ -253,6 +253,53 @@ TEST_F(FormTest, DraggingTheCaptionMovesAndAnEdgeSizes) {
   EXPECT_EQ(window->geometry(), moved.adjusted(0, 0, -40, 0));
 }
 
+// A caption drag that ends within the snapping distance (20) of the screen's edge
+// lands on it, one that ends 20 away stays; with snapping to forms a window moved
+// beside another lines up with it, and an owned form carries the one it touches.
+TEST_F(FormTest, ADraggedWindowSnapsToTheScreenEdgeAndToOtherForms) {
+  MakeCurrent(nullptr);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget otherWindow;
+  TTeForm other(&otherWindow);
+  otherWindow.setGeometry(area.left() + 560, area.top() + 90, 200, 300);
+  otherWindow.show();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QWindow* w = window->windowHandle();
+  const QPoint grip(window->width() / 3, (form->GetCaptionRect().Top + form->GetCaptionRect().Bottom) / 2);
+  struct Case {
+    const char* What;
+    QPoint Start, By;
+    bool SnapToForms;
+    QPoint Expected;
+  };
+  const Case cases[] = {
+      {"15 from the left edge", {100, 100}, {-85, 0}, false, {0, 100}},
+      {"20 from the left edge", {100, 100}, {-80, 0}, false, {20, 100}},
+      {"10 from the other window's left edge", {145, 100}, {5, 0}, true, {160, 90}},
+      {"the same without snapping to forms", {145, 100}, {5, 0}, false, {150, 100}},
+  };
+  for (const Case& c : cases) {
+    form->Gravitation().SetSnapToForms(c.SnapToForms);
+    window->move(area.topLeft() + c.Start);
+    QTest::mousePress(w, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(w, grip + c.By);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(window->pos(), area.topLeft() + c.Expected) << c.What;
+  }
+  EXPECT_EQ(otherWindow.pos(), area.topLeft() + QPoint(560, 90));
+
+  // An owned form carries a window that touches it and snaps to forms.
+  form->Gravitation().SetOwnedForm(true);
+  other.Gravitation().SetSnapToForms(true);
+  window->move(area.topLeft() + QPoint(160, 90));  // its right edge on the other's left edge
+  QTest::mousePress(w, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(w, grip + QPoint(-30, 10));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, grip);
+  EXPECT_EQ(window->pos(), area.topLeft() + QPoint(130, 100));
+  EXPECT_EQ(otherWindow.pos(), area.topLeft() + QPoint(530, 100));
+}
+
 // With two monitors side by side the maximised window fills its own one, not
 // the first and not a spill onto its neighbour. (Runs with two offscreen screens.)
 TEST_F(FormTest, MaximisedFillsTheWindowsOwnMonitor) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app_error.h"
+#include "effect_sheet.h"
 #include "render_ops.h"
 #include "te_bitmap.h"
 #include "theme_files.h"
@@ -36,7 +37,8 @@ const char kUsage[] =
     "  sonolift-theme unpack FILE DIR\n"
     "  sonolift-theme info [--json] FILE\n"
     "  sonolift-theme convert FILE OUT.theme\n"
-    "  sonolift-theme convert SKIN OUT.(uskn|oskn|xskn|mskn)\n";
+    "  sonolift-theme convert SKIN OUT.(uskn|oskn|xskn|mskn)\n"
+    "  sonolift-theme effects OUT.png\n";
 
 struct UsageError {
   QString Message;
@@ -378,6 +380,14 @@ int Convert(const QStringList& args) {
   return 0;
 }
 
+// Every effect's frames on the sample pictures, for checking them by eye.
+int Effects(const QStringList& args) {
+  const FileCommand c = ParseFileCommand(QStringLiteral("effects"), args, 1, {}, {});
+  if (!RenderEffectSheet().save(c.Positional[0], "PNG"))
+    throw ToolFailure{QStringLiteral("cannot write %1").arg(c.Positional[0])};
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,6 +408,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("pack")) return Pack(args);
     if (command == QLatin1String("unpack")) return Unpack(args);
     if (command == QLatin1String("info")) return Info(args);
+    if (command == QLatin1String("effects")) return Effects(args);
     if (command == QLatin1String("convert")) return Convert(args);
     if (command == QLatin1String("window")) return Window(args);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {

@@ -16,12 +16,20 @@
 #include <QWindow>
 
 #include "te_bitmap.h"
+#include "te_gravitation.h"
 #include "te_popup_menu.h"
 #include "te_status_bar.h"
 #include "te_theme.h"
 #include "theme_manager.h"
 
 namespace {
+
+// Every frame hook, in the order the forms were made: the windows a dragged one
+// snaps to and carries along.
+std::vector<TTeDefaultForm*>& LiveForms() {
+  static std::vector<TTeDefaultForm*> forms;
+  return forms;
+}
 
 constexpr int kCornerZone = 20;
 
@@ -120,9 +128,11 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
   });
   SetHookedControl(form);
   ApplyFrame();
+  LiveForms().push_back(this);
 }
 
 TTeDefaultForm::~TTeDefaultForm() {
+  std::erase(LiveForms(), this);
   if (tray_) tray_->hide();
 }
 
@@ -447,7 +457,7 @@ bool TTeDefaultForm::MouseMove(QMouseEvent* e) {
   const QPoint d = e->globalPosition().toPoint() - anchor_;
   QRect r = startBounds_;
   if (pressed_ == khtCaption) {
-    r.translate(d);
+    r = SnapDrag(r.translated(d));
   } else {
     const QSize minimum = GetMinTrackSize(), maximum = GetMaxTrackSize();
     const Qt::Edges edges = EdgesOf(pressed_);
@@ -459,6 +469,38 @@ bool TTeDefaultForm::MouseMove(QMouseEvent* e) {
   if (outline_) outline_->setGeometry(r);
   else ApplyGeometry(r);
   return true;
+}
+
+QRect TTeDefaultForm::SnapDrag(const QRect& proposed) {
+  TteSnapParams s;
+  s.Enabled = gravitation_.Enabled();
+  s.Size = gravitation_.Size();
+  s.SnapToDesktop = gravitation_.SnapToDesktop();
+  s.SnapToForms = gravitation_.SnapToForms();
+  s.OwnedForm = gravitation_.OwnedForm();
+  s.BorderDrag = dragging_.DragMode == kfdmBorder;
+  // The window is all frame: no shadow band is painted beside it.
+  s.ShadowSize = 0;
+  const QRect outline = outline_ ? outline_->geometry() : QRect();
+  s.Current = TRect::FromQRect(outline.isEmpty() ? form_->geometry() : outline);
+  std::vector<TteSnapMonitor> monitors;
+  for (const QScreen* screen : QGuiApplication::screens())
+    monitors.push_back({TRect::FromQRect(screen->geometry()), TRect::FromQRect(screen->availableGeometry())});
+  const QWidget* parent = form_->isWindow() ? nullptr : form_->parentWidget();
+  const TRect parentClient = parent ? TRect::FromQRect(parent->rect()) : TRect{};
+  s.Area = GetSnapArea(parent ? &parentClient : nullptr, monitors, TRect::FromQRect(form_->geometry()), stayOnTop_);
+  std::vector<TTeDefaultForm*> others;
+  for (TTeDefaultForm* other : LiveForms()) {
+    if (other == this || !other->Active() || !other->form_ || !other->form_->isVisible()) continue;
+    others.push_back(other);
+    s.Others.push_back({TRect::FromQRect(other->form_->geometry()), other->gravitation_.SnapToForms()});
+  }
+  const TteSnapResult snapped = SnapBounds(TRect::FromQRect(proposed), s);
+  for (int i : snapped.Carried) {
+    QWidget* carried = others[size_t(i)]->form_;
+    carried->move(carried->pos() + QPoint(snapped.CarryX, snapped.CarryY));
+  }
+  return snapped.Bounds.ToQRect();
 }
 
 bool TTeDefaultForm::MouseRelease(QMouseEvent* e) {

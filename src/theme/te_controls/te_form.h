@@ -192,6 +192,9 @@ class TTeDefaultForm : public TTeHook {
   void Render(TTeFormRenderEvent* e);
   void RunButton(int area);
   void ApplyGeometry(const QRect& r);
+  // The proposed rectangle of a caption drag, snapped to the screen's edges and the
+  // other forms; forms this one owns move along.
+  QRect SnapDrag(const QRect& proposed);
   void ApplyState(int state);
   void StartRollup();
   void EndRollup();
