@@ -23,9 +23,7 @@ app=$!
 pids+=($app)
 
 win=$(xdotool search --sync --onlyvisible --name "^Sonolift " | head -1)
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-sleep 0.5
-xdotool key --window "$win" --clearmodifiers alt+e
+press "$win" alt+e
 
 ok=0
 for _ in $(seq 300); do
@@ -37,7 +35,7 @@ done
 # Closing succeeds only once the batch has ended.
 closed=0
 for _ in $(seq 100); do
-  xdotool key --window "$win" --clearmodifiers alt+F4 2>/dev/null || true
+  press "$win" alt+F4 2>/dev/null || true
   sleep 0.2
   if ! kill -0 "$app" 2>/dev/null; then closed=1; break; fi
 done

@@ -19,7 +19,7 @@ start() {
   app=$!
   pids+=($app)
   win=$(xdotool search --sync --onlyvisible --name "^Sonolift" | head -1)
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  activate "$win"
 }
 # Waits for the program to end after a close and forgets it; fails if it did not.
 closed() {
@@ -40,9 +40,9 @@ caption_part() {  # THEME-ARGS... OUT
     --active 1 "$work/frame.png" 2>/dev/null
   convert "$work/frame.png" -crop "160x6+$((w / 2 - 80))+4" +repage "$out"
 }
-# Whether PART shows in the window, waiting (at most a minute) for it to be painted.
+# Whether PART shows in the window, waiting (a bounded number of tries) for it to be painted.
 shows() {
-  for _ in $(seq 300); do
+  for _ in $(seq 60); do
     import -window "$win" "$work/shot.png" 2>/dev/null &&
       compare -metric AE -subimage-search "$work/shot.png" "$1" null: >/dev/null 2>&1 && return 0
     sleep 0.2

@@ -31,10 +31,10 @@ win=$(xdotool search --sync --onlyvisible --name "^Sonolift" | head -1)
 xdotool mousemove 1020 760
 
 # Where PART shows in a new screenshot NAME, exactly: "X Y"; screenshots are taken
-# until it does, for at most a minute.
+# until it does, for a bounded number of tries.
 find_part() {
   local part=$1 name=$2 out
-  for _ in $(seq 300); do
+  for _ in $(seq 60); do
     import -window "$win" "$work/$name.png" 2>/dev/null || { sleep 0.2; continue; }
     if out=$(compare -metric AE -subimage-search "$work/$name.png" "$part" null: 2>&1); then
       echo "$out" | sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p'
@@ -97,9 +97,5 @@ again=$(shift_between once twice) || { echo "the rows after a second click are n
 [ "$row" = "$again" ] && [ "$row" -ge 10 ] && [ "$row" -le 40 ] ||
   { echo "a click moved the list by $row, then $again pixels"; exit 1; }
 
-xdotool key --window "$win" --clearmodifiers alt+F4 2>/dev/null || true
-rc=0
-wait "$app" || rc=$?
-forget "$app"
-[ $rc = 0 ] || { echo "sonolift exited with $rc"; cat "$work/log"; exit 1; }
+close_window "$win" "$app"
 echo "gui list e2e: 1 passed, 0 failed (a row is $row pixels)"

@@ -22,7 +22,7 @@ SONOLIFT_INI="$work/strings.ini" QT_QPA_PLATFORM=xcb "$bin/sonolift" >"$work/log
 app=$!
 pids+=($app)
 win=$(xdotool search --sync --onlyvisible --name "^Sonolift" | head -1)
-xdotool windowactivate --sync "$win"
+activate "$win"
 xdotool mousemove 1020 760
 
 # The screen around the window's top-left corner, where the menu opens.
@@ -61,9 +61,5 @@ on_screen "$work/flat-top.png" flat
 [ -z "$shots" ] || cp "$work/menu.png" "$work/flat.png" "$shots/"
 grep -q '^Theme=Flat' "$work/strings.ini" || { echo "the choice is not remembered"; cat "$work/strings.ini"; exit 1; }
 
-xdotool key --window "$win" --clearmodifiers alt+F4 2>/dev/null || true
-rc=0
-wait "$app" || rc=$?
-forget "$app"
-[ $rc = 0 ] || { echo "sonolift exited with $rc"; cat "$work/log"; exit 1; }
+close_window "$win" "$app"
 echo "gui menu e2e: 1 passed, 0 failed"

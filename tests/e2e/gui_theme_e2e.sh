@@ -34,10 +34,10 @@ xdotool mousemove 1020 760
 
 # Where PART shows in a screenshot of the window, exactly: "X Y". Screenshots
 # are taken until it does (the window may not have painted yet), for at most
-# a minute.
+# a bounded number of tries (each costs a second or more).
 find_part() {
   local part=$1 name=$2 out
-  for _ in $(seq 300); do
+  for _ in $(seq 60); do
     import -window "$win" "$work/$name.png" 2>/dev/null || { sleep 0.2; continue; }
     if out=$(compare -metric AE -subimage-search "$work/$name.png" "$part" null: 2>&1); then
       echo "$out" | sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p'
@@ -63,16 +63,11 @@ if compare -metric AE -subimage-search "$work/batch.png" "$work/box-middle.png" 
   echo "a check box shows on the Batch page"; exit 1
 fi
 
-xdotool key --window "$win" --clearmodifiers alt+o
+press "$win" alt+o
 find_part "$work/box-middle.png" options >/dev/null
 read -r x y < <(find_part "$work/top.png" options)
 part_at options "$work/bottom.png" "$x" $((y + 21)) || { echo "a button's bottom edge is not the theme's"; exit 1; }
 [ -z "$shots" ] || cp "$work/batch.png" "$work/options.png" "$shots/"
 
-# The window closes on the key press; the key release then finds no window.
-xdotool key --window "$win" --clearmodifiers alt+F4 2>/dev/null || true
-rc=0
-wait "$app" || rc=$?
-forget "$app"
-[ $rc = 0 ] || { echo "sonolift exited with $rc"; cat "$work/log"; exit 1; }
+close_window "$win" "$app"
 echo "gui theme e2e: 1 passed, 0 failed"

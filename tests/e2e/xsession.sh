@@ -41,3 +41,41 @@ for _ in $(seq 100); do
 done
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+# `activate WIN` makes WIN the active window, with the keyboard focus, or fails
+# after a bounded number of tries. Keys typed afterwards go through XTEST to the
+# focused window: keys sent to a window with XSendEvent are ignored by Qt.
+activate() {
+  local win=$1
+  for _ in $(seq 100); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && return 0
+    xdotool windowactivate "$win" 2>/dev/null || xdotool windowfocus "$win" 2>/dev/null || true
+    sleep 0.1
+  done
+  echo "the window $win never became active" >&2
+  return 1
+}
+# `press WIN KEYS...` types KEYS into WIN once it is the active window.
+press() {
+  local win=$1
+  shift
+  activate "$win"
+  xdotool key --clearmodifiers "$@"
+}
+# `close_window WIN PID` closes WIN with Alt+F4 and waits for PID (a child of the
+# test) to end; the key is pressed again while the program lives, a bounded number
+# of times. Fails with the program's log when it neither ends nor exits with 0.
+close_window() {
+  local win=$1 app=$2 rc=0
+  for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    press "$win" alt+F4 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  done
+  if kill -0 "$app" 2>/dev/null; then
+    echo "sonolift did not close"; cat "$work/log" 2>/dev/null; return 1
+  fi
+  wait "$app" || rc=$?
+  forget "$app"
+  [ $rc = 0 ] || { echo "sonolift exited with $rc"; cat "$work/log" 2>/dev/null; return 1; }
+}
