@@ -11,7 +11,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStandardPaths>
@@ -27,6 +26,7 @@
 #include "te_form.h"
 #include "theme_switcher.h"
 #include "te_label.h"
+#include "te_message.h"
 #include "te_panels.h"
 #include "te_progress_bar.h"
 #include "te_status_bar.h"
@@ -49,6 +49,12 @@ TMainWindow::TMainWindow(TStartOptions options, QWidget* parent) : QWidget(paren
   frame_->SetThemeLink(&themes_->Link());
   frame_->SetClientMinimumSize(QSize(kDesignWidth, kDesignHeight));
   resize(minimumSize());
+  // Every message of the window: a skinned box with close and system-menu
+  // buttons, not sizeable, centred on the screen.
+  msgBox_ = new TTeMessage(this);
+  msgBox_->setObjectName(QStringLiteral("MsgBox"));
+  static_cast<QFont&>(msgBox_->MessageFont) = font();
+  static_cast<QFont&>(msgBox_->ButtonFont) = font();
   const QString settingsFile = options.SettingsFile;
   controller_ = std::make_unique<TfrmMain>(*this, std::move(options));
   switcher_ = std::make_unique<TThemeSwitcher>(*themes_, *frame_);
@@ -213,8 +219,7 @@ void TMainWindow::ShowMessage(const QString& text) {
     MessageSink(text);
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, this);
-  box.exec();
+  msgBox_->Show(text);
 }
 
 void TMainWindow::OpenDocument(const QString& target) {

@@ -616,6 +616,7 @@ TTeSubScrollBar::TTeSubScrollBar(QAbstractScrollArea* covered, const Factory& fa
       if (OnScrolled) OnScrolled(orientation);
     };
     QScrollBar* q = inplace->Covered();
+    covered_.push_back(q);
     q->installEventFilter(this);
     connect(q, &QAbstractSlider::rangeChanged, this, [inplace] { inplace->Synchronize(); });
     connect(q, &QAbstractSlider::valueChanged, this, [inplace] { inplace->Synchronize(); });
@@ -632,11 +633,14 @@ TTeSubScrollBar::~TTeSubScrollBar() { Detach(); }
 void TTeSubScrollBar::Detach() {
   if (!area_) return;
   area_->removeEventFilter(this);
-  for (QScrollBar* q : {area_->verticalScrollBar(), area_->horizontalScrollBar()}) {
+  // The bars as they were watched: when the area is being destroyed, its own
+  // accessors may already point at freed bars.
+  for (const QPointer<QScrollBar>& q : covered_) {
     if (!q) continue;
     q->removeEventFilter(this);
     disconnect(q, nullptr, this, nullptr);
   }
+  covered_.clear();
   area_ = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 
@@ -220,6 +221,7 @@ class TTeSubScrollBar : public QObject {
 
  private:
   QPointer<QAbstractScrollArea> area_;
+  std::vector<QPointer<QScrollBar>> covered_;
   QPointer<TTeInplaceScrollBar> vert_;
   QPointer<TTeInplaceScrollBar> horz_;
   bool syncQueued_ = false;
