@@ -26,6 +26,7 @@
 #include "te_form.h"
 #include "theme_switcher.h"
 #include "te_label.h"
+#include "te_dialogs.h"
 #include "te_message.h"
 #include "te_panels.h"
 #include "te_progress_bar.h"
@@ -53,6 +54,8 @@ TMainWindow::TMainWindow(TStartOptions options, QWidget* parent) : QWidget(paren
   // buttons, not sizeable, centred on the screen.
   msgBox_ = new TTeMessage(this);
   msgBox_->setObjectName(QStringLiteral("MsgBox"));
+  dirDialog_ = new TTeDirectoryDialog(this);
+  dirDialog_->setObjectName(QStringLiteral("TeDirectoryDialog1"));
   static_cast<QFont&>(msgBox_->MessageFont) = font();
   static_cast<QFont&>(msgBox_->ButtonFont) = font();
   const QString settingsFile = options.SettingsFile;
@@ -285,9 +288,9 @@ std::optional<QString> TMainWindow::RunSaveDialog(const TFileDialogSpec& spec) {
 }
 
 std::optional<QString> TMainWindow::RunDirectoryDialog(const QString& initial) {
-  const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Select output directory"), initial);
-  if (dir.isEmpty()) return std::nullopt;
-  return dir;
+  dirDialog_->Directory = initial;
+  if (!dirDialog_->Execute()) return std::nullopt;
+  return dirDialog_->Directory;
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

@@ -25,6 +25,7 @@ class TTeProgressBar;
 class TTeStatusBar;
 class TTeForm;
 class TTeMessage;
+class TTeDirectoryDialog;
 class TThemeSwitcher;
 
 // The controls of the window, named as the program names them.
@@ -68,6 +69,7 @@ class TMainWindow : public QWidget, public IMainView {
   // The window's skinned frame and its theme switcher.
   TTeForm& Frame() { return *frame_; }
   TTeMessage& MsgBox() { return *msgBox_; }
+  TTeDirectoryDialog& DirectoryDialog() { return *dirDialog_; }
   TThemeSwitcher& ThemeSwitcher() { return *switcher_; }
   bool TerminateRequested() const { return terminateRequested_; }
 
@@ -126,6 +128,7 @@ class TMainWindow : public QWidget, public IMainView {
   TMainWindowWidgets w_;
   TTeForm* frame_ = nullptr;  // a child of the window
   TTeMessage* msgBox_ = nullptr;  // a child of the window
+  TTeDirectoryDialog* dirDialog_ = nullptr;  // a child of the window
   std::unique_ptr<TThemeSwitcher> switcher_;
   std::unique_ptr<TfrmMain> controller_;
   bool terminateRequested_ = false;
