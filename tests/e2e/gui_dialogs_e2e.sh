@@ -2,8 +2,10 @@
 # A message of the real window under Xvfb and openbox: leaving the Options page
 # while its output folder is missing shows the box "Please make sure the directory
 # exists" in a skinned window (no decoration of the window manager) whose OK button
-# is the stored theme's own button face; Enter closes it and the page stays.
-# Usage: gui_message_e2e.sh BIN_DIR [SHOT_DIR]  (SHOT_DIR keeps the screenshot.)
+# is the stored theme's own button face; Enter closes it and the page stays. Then
+# the folder button opens the skinned directory dialog, and a folder typed there
+# becomes the output folder.
+# Usage: gui_dialogs_e2e.sh BIN_DIR [SHOT_DIR]  (SHOT_DIR keeps the screenshot.)
 set -euo pipefail
 bin=$1
 shots=${2:-}
@@ -60,7 +62,29 @@ for _ in $(seq 100); do
 done
 if xdotool search --onlyvisible --name "^Sonolift$" >/dev/null 2>&1; then echo "Enter did not close the box"; exit 1; fi
 
-# With the folder back the window may leave the page, and closes.
-mkdir "$work/out"
+# The folder field has the focus again; the next control is the folder button,
+# which opens the skinned directory dialog. A folder typed there and taken with
+# Enter fills the field, and the window keeps it when it leaves the page.
+mkdir "$work/out" "$work/chosen"
+press "$win" Tab space
+dialog=
+for _ in $(seq 100); do
+  dialog=$(xdotool search --onlyvisible --name "^Select Directory$" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || { echo "no directory dialog"; cat "$work/log"; exit 1; }
+extents=$(xprop -id "$dialog" _NET_FRAME_EXTENTS 2>/dev/null || true)
+case "$extents" in *"= 0, 0, 0, 0"*) ;; *) echo "the dialog is decorated by the window manager: $extents"; exit 1 ;; esac
+[ -z "$shots" ] || import -window "$dialog" "$shots/directory.png" 2>/dev/null || true
+press "$dialog" Tab ctrl+a
+xdotool type --delay 20 "$work/chosen"
+press "$dialog" Return
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^Select Directory$" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+press "$win" alt+b
 close_window "$win" "$app"
-echo "gui message e2e: 1 passed, 0 failed"
+grep -q "^strOutputDir=$work/chosen/\?$" "$work/strings.ini" ||
+  { echo "the chosen folder is not the output folder"; cat "$work/strings.ini"; exit 1; }
+echo "gui dialogs e2e: 1 passed, 0 failed"
