@@ -136,7 +136,7 @@ TEST(DirectoryDialog, KeysMoveTheChoiceAndEnterTakesIt) {
   d.Directory = f.Path("alpha");
   const bool ok = RunDialog(d, [&](QDialog&, TTeDirectoryPanel& p) {
     p.teDirTree->setFocus();
-    QTest::qWaitFor([&] { return p.teDirTree->model()->rowCount(p.teDirTree->IndexOf(f.root.path())) == 3; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.teDirTree->model()->rowCount(p.teDirTree->IndexOf(f.root.path())) == 3; }));
     QTest::keyClick(p.teDirTree, Qt::Key_Down);
     QTest::keyClick(p.teDirTree, Qt::Key_Return);
   });

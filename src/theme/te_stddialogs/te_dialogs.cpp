@@ -49,10 +49,11 @@ bool TTeCustomDialog::Execute() {
   frame->SetBorderIcons(BorderIcon(TTeBorderIcon::kbiClose) | BorderIcon(TTeBorderIcon::kbiSystemMenu));
   frame->SetBorderStyle(TTeBorderStyle::kbsDialog);
   frame->Shadow().Assign(shadow_);
+  placed_ = false;
   BuildDialog(window, *frame);
   frame->SetCaption(window.windowTitle());
   // Centred on the screen, frame included.
-  if (QScreen* screen = DialogScreen()) {
+  if (QScreen* screen = DialogScreen(); screen && !placed_) {
     const QRect s = screen->availableGeometry();
     window.move(s.left() + (s.width() - window.width()) / 2, s.top() + std::max(0, (s.height() - window.height()) / 2));
   }

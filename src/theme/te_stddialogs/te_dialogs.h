@@ -38,6 +38,8 @@ class TTeCustomDialog : public QObject {
   virtual void DialogClosed(QDialog&) {}
   // An OK and a Cancel button of 70 x 25 (OK the default, Cancel answering Escape).
   static TTeButton* AddButton(QDialog& window, bool ok, int x, int y);
+  // Set by BuildDialog when it has placed the window itself (else it is centred).
+  bool placed_ = false;
 
  private:
   TTeShadow shadow_;

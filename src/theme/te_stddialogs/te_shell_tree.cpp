@@ -161,6 +161,7 @@ TTeShellTree::TTeShellTree(QWidget* parent) : QTreeView(parent), TTeControlBase(
 }
 
 TTeShellTree::~TTeShellTree() {
+  OnChange = nullptr;
   if (sub_) sub_->Detach();
   // The model's reader thread asks the icon provider, a member: the model goes first.
   setModel(nullptr);
