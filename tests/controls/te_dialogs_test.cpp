@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "te_button.h"
+#include "te_check_box.h"
 #include "te_dialogs.h"
+#include "te_font_dialog.h"
 #include "te_label.h"
 #include "te_shell_tree.h"
 #include "theme_kinds.h"
@@ -223,6 +225,74 @@ TEST(DirectoryDialog, TreeItemStatesByTable) {
       {{true, true, true, false}, 3},   {{false, true, true, true}, 4},
   };
   for (const Case& c : cases) EXPECT_EQ(TreeItemState(c.In), c.State);
+}
+
+TEST(FontDialog, SizesWithinTheLimits) {
+  EXPECT_EQ(FontDialogSizes(0, 10, 20).size(), 16) << "limits apply only with fdLimitSize";
+  EXPECT_EQ(FontDialogSizes(fdLimitSize, 10, 20), QList<int>({10, 11, 12, 14, 16, 18, 20}));
+  EXPECT_EQ(FontDialogSizes(fdLimitSize, 30, 0), QList<int>({36, 48, 72}));
+}
+
+// Runs the font dialog and answers it with act once it is up; one left open is cancelled.
+bool RunFontDialog(TTeFontDialog& d, const std::function<void(QDialog&, TTeFontPanel&)>& act) {
+  d.OnShown = [&d, act](QDialog& w) {
+    w.activateWindow();
+    if (QTest::qWaitForWindowActive(&w)) act(w, *d.Panel());
+    if (!QTest::qWaitFor([&w] { return !w.isVisible(); })) w.reject();
+  };
+  return d.Execute();
+}
+
+TEST(FontDialog, ChoicesReachTheFontOnOkNotOnCancelAndApplyCopiesThem) {
+  const auto choose = [](TTeFontPanel& p) {
+    p.teFontStyles->SetItemIndex(3);                            // Bold Italic
+    p.teFontSizes->SetItemIndex(p.teFontSizes->Items().IndexOf(QStringLiteral("14")));
+    p.UnderlineCheck->setChecked(true);
+  };
+  {
+    TTeFontDialog d;
+    QString caption;
+    QSize client;
+    const bool ok = RunFontDialog(d, [&](QDialog& w, TTeFontPanel& p) {
+      caption = w.windowTitle();
+      client = w.contentsRect().size();
+      choose(p);
+      QTest::mouseClick(w.findChild<TTeButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(caption, QStringLiteral("Font"));
+    EXPECT_EQ(client.width(), 340 + 80);
+    EXPECT_TRUE(d.Font.bold() && d.Font.italic() && d.Font.underline());
+    EXPECT_EQ(d.Font.pointSize(), 14);
+  }
+  {
+    TTeFontDialog d;
+    d.Font.setPointSize(9);
+    const bool ok = RunFontDialog(d, [&](QDialog&, TTeFontPanel& p) {
+      choose(p);
+      QTest::keyClick(p.teFontNames, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(d.Font.bold());
+    EXPECT_EQ(d.Font.pointSize(), 9);
+  }
+  {
+    TTeFontDialog d;
+    d.Options |= fdApplyButton;
+    int applied = 0;
+    bool boldWhenApplied = false;
+    d.OnApply = [&](TTeFontDialog& sender) {
+      ++applied;
+      boldWhenApplied = sender.Font.bold();
+    };
+    RunFontDialog(d, [&](QDialog& w, TTeFontPanel& p) {
+      choose(p);
+      QTest::mouseClick(w.findChild<TTeButton*>(QStringLiteral("ApplyButton")), Qt::LeftButton);
+      w.reject();
+    });
+    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(boldWhenApplied);
+  }
 }
 
 }  // namespace

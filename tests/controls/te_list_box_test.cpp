@@ -659,3 +659,16 @@ TEST(ListBoxPixels, ClassicLookFramesFillsAndDrawsTheBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListBoxSelection, AnItemMadeCurrentFromCodeIsSelectedInASingleList) {
+  auto list = MakeList(4);
+  list->SetItemIndex(2);
+  EXPECT_TRUE(list->Selected(2));
+  list->SetItemIndex(1);
+  EXPECT_TRUE(list->Selected(1));
+  EXPECT_FALSE(list->Selected(2));
+}
+
+}  // namespace

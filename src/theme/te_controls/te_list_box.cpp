@@ -664,6 +664,8 @@ bool TTeListBox::MoveCurrent(int index) {
 }
 
 void TTeListBox::SetItemIndex(int index) {
+  // In a single-selection list the item made current from code is the selected one.
+  if (!multiSelect_) anchor_ = std::max(index, 0);
   if (MoveCurrent(index) && clickOnChange_) Click();
 }
 
