@@ -24,6 +24,7 @@ class TTePanel;
 class TTeProgressBar;
 class TTeStatusBar;
 class TTeForm;
+class TTeHint;
 class TThemeSwitcher;
 
 // The controls of the window, named as the program names them.
@@ -66,6 +67,8 @@ class TMainWindow : public QWidget, public IMainView {
   TMainWindowThemes& Themes() { return *themes_; }
   // The window's skinned frame and its theme switcher.
   TTeForm& Frame() { return *frame_; }
+  // The hint component that shows the window's tool tips.
+  TTeHint& Hint() { return *hint_; }
   TThemeSwitcher& ThemeSwitcher() { return *switcher_; }
   bool TerminateRequested() const { return terminateRequested_; }
 
@@ -123,6 +126,7 @@ class TMainWindow : public QWidget, public IMainView {
   std::unique_ptr<TMainWindowThemes> themes_;
   TMainWindowWidgets w_;
   TTeForm* frame_ = nullptr;  // a child of the window
+  TTeHint* hint_ = nullptr;   // a child of the window
   std::unique_ptr<TThemeSwitcher> switcher_;
   std::unique_ptr<TfrmMain> controller_;
   bool terminateRequested_ = false;

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "te_bitmap.h"
+#include "te_effect_engine.h"
 #include "te_gravitation.h"
 #include "te_popup_menu.h"
 #include "te_status_bar.h"
@@ -109,6 +110,59 @@ uint16_t FormButtonsShown(TTeBorderStyle style, TTeBorderIcons icons, TTeWindowS
   return bits;
 }
 
+bool ScreenCaptureAvailable() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+void GrabScreen(const TRect& r, TteBitmap& out) {
+  out.Clear();
+  if (!ScreenCaptureAvailable() || r.IsEmpty()) return;
+  QScreen* screen = QGuiApplication::screenAt(QPoint(r.Left, r.Top));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect g = screen->geometry();
+  const QPixmap pixels = screen->grabWindow(0, r.Left - g.x(), r.Top - g.y(), r.Width(), r.Height());
+  if (pixels.isNull()) return;
+  QImage image = pixels.toImage().convertToFormat(QImage::Format_RGB32);
+  // Parts beyond the screen's edge come back missing: the picture keeps the asked size.
+  if (image.size() != QSize(r.Width(), r.Height())) {
+    QImage sized(r.Width(), r.Height(), QImage::Format_RGB32);
+    sized.fill(Qt::black);
+    QPainter(&sized).drawImage(0, 0, image);
+    image = sized;
+  }
+  out.Assign(image);
+}
+
+// The top-level surface a show transition plays on: over the window's place, above
+// everything, taking no input; it repaints whenever the engine has drawn a frame.
+class TTeEffectSurface : public QWidget {
+ public:
+  TTeEffectSurface(const QRect& global, const TteBitmap& first)
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                             Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // A name of its own: untitled, it would carry the application's name.
+    setWindowTitle(QStringLiteral("transition"));
+    picture_.Assign(first);
+    setGeometry(global);
+    connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, this, [this](TCanvas* canvas) {
+      if (canvas == &picture_.Canvas()) repaint();
+    });
+  }
+  TCanvas& Canvas() { return picture_.Canvas(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter painter(this);
+    for (const QRect& r : e->region()) DrawOpaque(painter, picture_, r);
+  }
+
+ private:
+  TteBitmap picture_;
+};
+
 // ---- TTeDefaultForm
 
 TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), classic_(TteTheme::ThemeClass().Create()) {
@@ -126,6 +180,8 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
     const TRect client = GetFrameClientRect();
     ShowSystemMenu(form_->mapToGlobal(QPoint(client.Left, client.Top)));
   });
+  surfaceTimer_.setSingleShot(true);
+  connect(&surfaceTimer_, &QTimer::timeout, this, [this] { surface_.reset(); });
   SetHookedControl(form);
   ApplyFrame();
   LiveForms().push_back(this);
@@ -134,6 +190,47 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
 TTeDefaultForm::~TTeDefaultForm() {
   std::erase(LiveForms(), this);
   if (tray_) tray_->hide();
+}
+
+bool TTeDefaultForm::ShowAnimation() {
+  if (!animation_.Enabled() || !Active() || !form_ || !form_->isWindow() || animating_ || !ScreenCaptureAvailable())
+    return false;
+  // Where the window manager would place it is not known before it shows: a window
+  // nobody has placed yet shows centred on its screen.
+  if (!form_->testAttribute(Qt::WA_Moved)) {
+    if (QScreen* screen = form_->screen() ? form_->screen() : QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      form_->move(area.center() - QPoint(form_->width() / 2, form_->height() / 2));
+    }
+  }
+  const QRect r = form_->geometry();
+  if (r.isEmpty()) return false;
+  TteBitmap oldPicture;
+  GrabScreen(TRect::FromQRect(r), oldPicture);
+  if (oldPicture.Empty()) return false;
+  animating_ = true;
+  // The new picture: the frame, the client background and the controls as the
+  // window will show them, its shape cut out with the key colour.
+  QImage image(r.size(), QImage::Format_ARGB32);
+  image.fill(0xFF000000u);
+  form_->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  TteBitmap newPicture;
+  newPicture.Assign(image);
+  newPicture.SetAlpha(255);
+  if (const std::optional<QRegion> shape = CreateRegion(); shape && !shape->isEmpty())
+    for (const QRect& outside : QRegion(0, 0, r.width(), r.height()) - *shape)
+      newPicture.FillRect(TRect::FromQRect(outside), kTeColorKey);
+  auto surface = std::make_unique<TTeEffectSurface>(r, oldPicture);
+  surface->show();
+  QPointer<TTeDefaultForm> self(this);
+  QPointer<QWidget> form(form_);
+  RunEffect(&surface->Canvas(), 0, 0, animation_.Rec(), newPicture, oldPicture, form);
+  if (!self || !form) return true;
+  animating_ = false;
+  // The last frame stays over the window until the window has painted itself.
+  surface_ = std::move(surface);
+  surfaceTimer_.start(1000);
+  return true;
 }
 
 bool TTeDefaultForm::Wayland() const { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -372,6 +469,9 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   canvas.ResetClip();
   QPainter painter(form_);
   for (const QRect& r : region) DrawOpaque(painter, buffer_, r);
+  // The window has painted: the transition's last frame over it can go once this
+  // paint has reached the screen.
+  if (surface_ && !animating_ && form_->isVisible()) surfaceTimer_.start(50);
 }
 
 void TTeDefaultForm::Render(TTeFormRenderEvent* e) {
@@ -491,7 +591,10 @@ QRect TTeDefaultForm::SnapDrag(const QRect& proposed) {
   s.Area = GetSnapArea(parent ? &parentClient : nullptr, monitors, TRect::FromQRect(form_->geometry()), stayOnTop_);
   std::vector<TTeDefaultForm*> others;
   for (TTeDefaultForm* other : LiveForms()) {
-    if (other == this || !other->Active() || !other->form_ || !other->form_->isVisible()) continue;
+    // Only skinned windows (TTeForm) count; hint windows and the like do not.
+    if (other == this || !other->Active() || !other->form_ || !other->form_->isVisible() ||
+        !qobject_cast<TTeForm*>(other))
+      continue;
     others.push_back(other);
     s.Others.push_back({TRect::FromQRect(other->form_->geometry()), other->gravitation_.SnapToForms()});
   }
@@ -839,6 +942,7 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
         RestoreTo(prevState_);
       break;
     case QEvent::Show:
+      if (!event->spontaneous()) ShowAnimation();
       if (dragging_.DragMode == kfdmSystemSettings) dragging_.DragMode = kfdmFullDrag;
       if (stayOnTop_) SetStayOnTop(true);
       if (pending_) {

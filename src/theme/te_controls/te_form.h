@@ -77,6 +77,15 @@ class TTeFormRenderEvent : public QEvent {
 };
 
 class TTePopupMenu;
+class TTeEffectSurface;
+
+// Whether the screen's pixels can be read (X11; not Wayland nor offscreen): where
+// they cannot, captured backgrounds, painted shadows, translucency and show
+// transitions are off.
+bool ScreenCaptureAvailable();
+// The screen's pixels under r (global coordinates), opaque; out stays empty where
+// they cannot be read.
+void GrabScreen(const TRect& r, TteBitmap& out);
 
 class TTeDefaultForm : public TTeHook {
   Q_OBJECT
@@ -90,6 +99,9 @@ class TTeDefaultForm : public TTeHook {
   TTeAnimation& Animation() { return animation_; }
   TTeBlending& Blending() { return blending_; }
   TTeShadow& Shadow() { return shadow_; }
+  const TTeAnimation& Animation() const { return animation_; }
+  const TTeBlending& Blending() const { return blending_; }
+  const TTeShadow& Shadow() const { return shadow_; }
   TTeGravitation& Gravitation() { return gravitation_; }
   TTeDragging& Dragging() { return dragging_; }
   TTePopupMenuOptions& SystemMenuOptions() { return systemMenuOptions_; }
@@ -155,6 +167,13 @@ class TTeDefaultForm : public TTeHook {
   virtual void PaintFrame(TCanvas& canvas);
   virtual void PaintClientBackground(TCanvas& canvas, const TRect& rect);
   virtual void PaintSizeGrip(TCanvas& canvas);
+
+  // Plays the show transition of Animation from the screen under the window to
+  // the painted window, on a surface over the window's place, before the window
+  // itself appears (a window not placed yet is centred on its screen first).
+  // False, and nothing done, when it is off or the screen cannot be read.
+  bool ShowAnimation();
+  bool Animating() const { return animating_; }
 
   // Re-measures the frame, re-shapes the window and repaints the frame.
   void ApplyFrame();
@@ -244,6 +263,10 @@ class TTeDefaultForm : public TTeHook {
   std::unique_ptr<TTePopupMenu> systemMenu_;
   std::unique_ptr<TteTheme> classic_;
   TteBitmap buffer_;
+  bool animating_ = false;
+  // The last frame of the show transition, kept over the window until it has painted.
+  std::unique_ptr<TTeEffectSurface> surface_;
+  QTimer surfaceTimer_;
 };
 
 class TTeForm : public TTeDefaultForm, public TteThemeClient {
