@@ -1,5 +1,6 @@
 // Skinned hints: measuring, placing on the monitor, the closing events, the
 // handler's installation and the painted pixels.
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPushButton>
@@ -29,6 +30,9 @@ TRect TextExtent(const QString& text) {
   canvas.Font = HintFont();
   TRect r{0, 0, 1000, 1000};
   canvas.DrawText(text, r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  TRect line{0, 0, 1000, 1000};
+  canvas.DrawText(text, line, DT_CALCRECT | DT_NOPREFIX);
+  r.Right = std::min(r.Right, line.Right);
   return r;
 }
 
@@ -52,6 +56,8 @@ TEST_F(HintTest, MeasuresTextPlusThemeMarginsAndShadow) {
   const QString text = QStringLiteral("Start batch conversion");
   const TRect t = TextExtent(text);
   ASSERT_GT(t.Width(), 0);
+  // As wide as the text, not as the 1000 pixels it is laid out in.
+  EXPECT_EQ(t.Width(), QFontMetrics(HintFont()).horizontalAdvance(text));
   struct Case {
     const char* name;
     bool themed;

@@ -43,7 +43,9 @@ pids+=($app)
 
 # Screenshots of the whole screen until the window itself is mapped; those taken
 # while it was not yet mapped show the desktop or the transition.
-visible() { xdotool search --onlyvisible --name "^Sonolift" 2>/dev/null | head -1; }
+# The main window by its caption (an untitled window of the program is named
+# "Sonolift" too).
+visible() { xdotool search --onlyvisible --name "^Sonolift [0-9]" 2>/dev/null | head -1 || true; }
 n=0
 win=
 for _ in $(seq 600); do
@@ -53,9 +55,16 @@ for _ in $(seq 600); do
   [ -n "$(visible)" ] && { rm -f "$work/during-$n.png"; break; }
   n=$((n + 1))
 done
-[ -n "$win" ] || win=$(xdotool search --sync --onlyvisible --name "^Sonolift" | head -1)
-read -r wx wy ww wh < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-  /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+geometry=
+for _ in $(seq 100); do
+  [ -n "$win" ] || win=$(visible)
+  [ -n "$win" ] && geometry=$(xwininfo -id "$win" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF}
+    /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}') && break
+  win=
+  sleep 0.2
+done
+[ -n "${geometry// }" ] || { echo "the window did not show"; cat "$work/log"; exit 1; }
+read -r wx wy ww wh <<< "$geometry"
 region="${ww}x${wh}+${wx}+${wy}"
 
 # The end: the window's picture once two screenshots a moment apart agree and the

@@ -44,10 +44,15 @@ TRect MeasureText(const QString& text) {
   static QImage scratch(1, 1, QImage::Format_ARGB32);
   TCanvas canvas(&scratch);
   canvas.Font = HintFont();
-  TRect r{0, 0, 1000, 1000};
-  uint32_t flags = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
+  uint32_t flags = DT_CALCRECT | DT_NOPREFIX;
   if (QGuiApplication::layoutDirection() == Qt::RightToLeft) flags |= DT_RTLREADING;
-  canvas.DrawText(text, r, flags);
+  TRect r{0, 0, 1000, 1000};
+  canvas.DrawText(text, r, flags | DT_WORDBREAK);
+  // Word-wrapped measuring keeps the offered width; the text is only as wide as
+  // its widest line, which is its unwrapped width when that fits.
+  TRect unwrapped{0, 0, 1000, 1000};
+  canvas.DrawText(text, unwrapped, flags);
+  r.Right = std::min(r.Right, unwrapped.Right);
   return r;
 }
 
