@@ -35,4 +35,4 @@ echo "minimal Qt window:       ${b} us"
 awk -v a="$a" -v b="$b" 'BEGIN {printf "ratio: %.2f\n", a / b}'
 c=$(printf '%s\n' "${faded[@]}" | median)
 echo "with the show transition: ${c} us, less its 400 ms: $((c - 400000)) us"
-awk -v c="$c" -v b="$b" 'BEGIN {printf "ratio without the transition's time: %.2f\n", (c - 400000) / b}'
+awk -v c="$c" -v b="$b" 'BEGIN {printf "ratio, the transition time taken off: %.2f\n", (c - 400000) / b}'
