@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "te_effect_engine.h"
 #include "te_form.h"
 #include "theme_kinds.h"
 
@@ -368,3 +369,20 @@ TEST_F(FormTest, RenderedFrameIsTheThemesPainting) {
 }
 
 }  // namespace
+
+// Where the screen cannot be read (offscreen here, Wayland) the show transition is
+// quietly off: the window shows at once, where it was put, and no effect runs.
+TEST_F(FormTest, ShowTransitionIsOffWhereTheScreenCannotBeRead) {
+  ASSERT_FALSE(ScreenCaptureAvailable());
+  TteBitmap nothing;
+  GrabScreen({0, 0, 50, 50}, nothing);
+  EXPECT_TRUE(nothing.Empty());
+  form->Animation().SetEffectKind(QStringLiteral("[ FADE ] - FadeIn"));
+  form->Animation().SetEnabled(true);
+  EXPECT_FALSE(form->ShowAnimation());
+  window->show();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(form->Animating());
+  EXPECT_FALSE(EffectEngine().TimerActive());
+  EXPECT_EQ(window->geometry(), QRect(100, 100, 400, 300));
+}
