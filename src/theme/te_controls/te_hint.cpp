@@ -436,7 +436,6 @@ void TTeHintWindow::ActivateHint(QRect r, const QString& text, TTeHint* data) {
   form_->CaptureUnder(r);
   form_->ApplyFrame();
   show();
-  raise();
   update();
   activating_ = false;
 }
