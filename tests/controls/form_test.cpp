@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "te_compose.h"
 #include "te_effect_engine.h"
 #include "te_form.h"
 #include "theme_kinds.h"
@@ -385,4 +386,75 @@ TEST_F(FormTest, ShowTransitionIsOffWhereTheScreenCannotBeRead) {
   EXPECT_FALSE(form->Animating());
   EXPECT_FALSE(EffectEngine().TimerActive());
   EXPECT_EQ(window->geometry(), QRect(100, 100, 400, 300));
+}
+
+namespace {
+// A made-up screen: each pixel's colour follows from its global position.
+TteColor ScreenPixel(int x, int y) { return MakeTeColor((x * 7) & 255, (y * 5) & 255, (x + y) & 255); }
+void ReadMadeUpScreen(const TRect& r, TteBitmap& out) {
+  out.SetSize(r.Width(), r.Height());
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) out.SetPixel(x - r.Left, y - r.Top, ScreenPixel(x, y));
+}
+QRgb AsRgb(TteColor c) { return qRgb((c >> 16) & 255, (c >> 8) & 255, c & 255); }
+}  // namespace
+
+// With a screen to read, a shadow grows the window by its size around the same
+// frame and client, and its band is the shadow composed over the screen under
+// it; translucency shows the screen through the frame and the client background.
+TEST_F(FormTest, ShadowAndTranslucencyComposeOverTheCapturedScreen) {
+  SetScreenReader(ReadMadeUpScreen);
+  struct PlatformReaderBack {
+    ~PlatformReaderBack() { SetScreenReader({}); }
+  } back;
+  MakeCurrent(nullptr);
+  form->ApplyFrame();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QSize frameSize = window->size();
+  const TRect client = form->GetFrameClientRect();
+
+  form->Shadow().SetSize(4);
+  form->Shadow().SetEnabled(true);
+  ASSERT_EQ(window->size(), frameSize + QSize(4, 4));
+  EXPECT_EQ(form->FrameSize(), frameSize);
+  EXPECT_EQ(form->GetFrameClientRect(), client);
+  EXPECT_EQ(form->HitTest(frameSize.width() + 1, 10), 0) << "the band is not frame";
+
+  const int w = window->width(), h = window->height();
+  const QImage shaded = Grab(*window);
+  TteBitmap screen;
+  ReadMadeUpScreen(TRect::FromQRect(window->geometry()), screen);
+  TteBitmap reference;
+  reference.SetSize(w, h);
+  reference.Fill(0xFF000000u);
+  PaintShadow(reference, {w, h, frameSize.width(), client, 4}, screen);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (x < frameSize.width() && y < frameSize.height()) continue;
+      ASSERT_EQ(shaded.pixel(x, y), AsRgb(reference.GetPixel(x, y))) << "band pixel " << x << "," << y;
+    }
+  // The outermost column is nearly the screen, four pixels in the shadow is half dark.
+  const int y = h / 2;
+  EXPECT_NE(shaded.pixel(w - 4, y), shaded.pixel(w - 1, y));
+
+  form->Blending().SetValue(150);
+  form->Blending().SetEnabled(true);
+  const QImage blended = Grab(*window);
+  ASSERT_EQ(blended.size(), shaded.size());
+  const QPoint inFrame(client.Left / 2, client.Top / 2);
+  const QPoint inClient((client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2);
+  for (const QPoint p : {inFrame, inClient}) {
+    const QRgb solid = shaded.pixel(p);
+    TteBitmap one, under;
+    one.SetSize(1, 1);
+    one.SetPixel(0, 0, MakeTeColor(qRed(solid), qGreen(solid), qBlue(solid), 150));
+    under.SetSize(1, 1);
+    under.SetPixel(0, 0, screen.GetPixel(p.x(), p.y()));
+    one.DrawUnder(under, 0, 0, {0, 0, 1, 1});
+    EXPECT_EQ(blended.pixel(p), AsRgb(one.GetPixel(0, 0))) << "at " << p.x() << "," << p.y();
+  }
+
+  form->Shadow().SetEnabled(false);
+  EXPECT_EQ(window->size(), frameSize);
 }

@@ -144,6 +144,9 @@ done
 [ $closed = yes ] || { echo "a click did not close the hint"; exit 1; }
 
 xdotool key --window "$win" --clearmodifiers alt+F4 2>/dev/null || true
+# The program is our child and not yet waited for: its pid stays ours until then.
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && { echo "the window did not close on Alt+F4"; exit 1; }
 rc=0
 wait "$app" || rc=$?
 forget "$app"

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "te_bitmap.h"
+#include "te_compose.h"
 #include "te_effect_engine.h"
 #include "te_gravitation.h"
 #include "te_popup_menu.h"
@@ -110,11 +111,28 @@ uint16_t FormButtonsShown(TTeBorderStyle style, TTeBorderIcons icons, TTeWindowS
   return bits;
 }
 
-bool ScreenCaptureAvailable() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+namespace {
+std::function<void(const TRect&, TteBitmap&)>& ScreenReaderOverride() {
+  static std::function<void(const TRect&, TteBitmap&)> reader;
+  return reader;
+}
+}  // namespace
+
+void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader) {
+  ScreenReaderOverride() = std::move(reader);
+}
+
+bool ScreenCaptureAvailable() {
+  return ScreenReaderOverride() || QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 void GrabScreen(const TRect& r, TteBitmap& out) {
   out.Clear();
   if (!ScreenCaptureAvailable() || r.IsEmpty()) return;
+  if (ScreenReaderOverride()) {
+    ScreenReaderOverride()(r, out);
+    return;
+  }
   QScreen* screen = QGuiApplication::screenAt(QPoint(r.Left, r.Top));
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -182,6 +200,18 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
   });
   surfaceTimer_.setSingleShot(true);
   connect(&surfaceTimer_, &QTimer::timeout, this, [this] { surface_.reset(); });
+  // A new shadow or translucency re-applies the frame: the client keeps its size,
+  // the window grows or shrinks around it and is painted again.
+  const auto optionsChanged = [this] {
+    if (!form_) return;
+    applyingOptions_ = true;
+    ApplyFrame();
+    applyingOptions_ = false;
+    if (form_->isVisible()) CaptureBackgroundAt(form_->geometry());
+    form_->update();
+  };
+  shadow_.OnChange = optionsChanged;
+  blending_.OnChange = optionsChanged;
   SetHookedControl(form);
   ApplyFrame();
   LiveForms().push_back(this);
@@ -190,6 +220,26 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
 TTeDefaultForm::~TTeDefaultForm() {
   std::erase(LiveForms(), this);
   if (tray_) tray_->hide();
+}
+
+int TTeDefaultForm::ShadowBand() const {
+  if (!FrameComposes() || !shadow_.Enabled() || state_ == kwsMaximized || !ScreenCaptureAvailable()) return 0;
+  return shadow_.Size();
+}
+
+QSize TTeDefaultForm::FrameSize() const {
+  if (!form_) return {};
+  const int band = ShadowBand();
+  return {std::max(0, form_->width() - band), std::max(0, form_->height() - band)};
+}
+
+void TTeDefaultForm::CaptureBackgroundAt(const QRect& global) {
+  if (!form_ || !Active() || applyingOptions_ || !FrameComposes()) return;
+  if (!blending_.Enabled() && !shadow_.Enabled()) return;
+  // A maximised window has no shadow; without translucency nothing shows through it.
+  if (!blending_.Enabled() && (state_ == kwsMaximized || prevState_ == kwsMaximized)) return;
+  if (!ScreenCaptureAvailable()) return;
+  CaptureBackground(background_, backgroundRect_, TRect::FromQRect(global), GrabScreen);
 }
 
 bool TTeDefaultForm::ShowAnimation() {
@@ -284,7 +334,8 @@ void TTeDefaultForm::SetClientMinimumSize(QSize size) {
 }
 
 TteWindowInfo TTeDefaultForm::WindowInfoNow() const {
-  const int w = form_ ? form_->width() : 0, h = form_ ? form_->height() : 0;
+  const QSize frame = FrameSize();
+  const int w = frame.width(), h = frame.height();
   TteWindowInfo info = WindowInfo({0, 0, w, h}, active_, FormButtonsShown(borderStyle_, borderIcons_, state_), caption_);
   info.DisabledNCArea = disabledNCArea_;
   return info;
@@ -350,7 +401,7 @@ QSize TTeDefaultForm::GetMinTrackSize() const {
 TRect TTeDefaultForm::GetSizeGripRect() const { return kNullRect; }
 
 int TTeDefaultForm::HitTest(int x, int y) const {
-  const int w = form_->width(), h = form_->height();
+  const int w = FrameSize().width(), h = FrameSize().height();
   if (x < 0 || y < 0 || x >= w || y >= h) return 0;
   const TRect c = GetFrameClientRect();
   int area = 0;
@@ -403,7 +454,11 @@ void TTeDefaultForm::ApplyFrame() {
 
 void TTeDefaultForm::UpdateRegion() {
   if (!form_) return;
-  if (const std::optional<QRegion> region = CreateRegion(); region && !region->isEmpty()) form_->setMask(*region);
+  std::optional<QRegion> region = CreateRegion();
+  // The shadow follows the frame's shape, one band's width down and to the right.
+  if (const int band = ShadowBand(); region && !region->isEmpty() && band > 0)
+    *region += region->translated(band, band);
+  if (region && !region->isEmpty()) form_->setMask(*region);
   else form_->clearMask();
   if (OnResize) OnResize(*this);
 }
@@ -462,11 +517,23 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   if (buffer_.Width() != w || buffer_.Height() != h) buffer_.SetSize(w, h);
   TCanvas& canvas = buffer_.Canvas();
   const TRect client = GetFrameClientRect();
-  canvas.SetClipRegion(region - client.ToQRect());
+  const QSize frame = FrameSize();
+  const bool composed = !background_.Empty() && background_.Width() == w && background_.Height() == h;
+  // The shadow first; the frame painted afterwards covers all of it inside the
+  // frame, so it stays only in the band beyond the frame's right and bottom edges.
+  if (const int band = ShadowBand(); band > 0 && composed)
+    PaintShadow(buffer_, {w, h, frame.width(), client, band}, background_);
+  canvas.SetClipRegion((region & QRect(QPoint(0, 0), frame)) - client.ToQRect());
   PaintFrame(canvas);
   canvas.SetClipRegion(region & client.ToQRect());
   PaintClientBackground(canvas, client);
   canvas.ResetClip();
+  if (blending_.Enabled() && composed) {
+    const uint8_t value = uint8_t(blending_.Value());
+    BlendFrame(buffer_, frame.width(), frame.height(), client, value, background_);
+    buffer_.SetAlphaRect(value, client);
+    buffer_.DrawUnder(background_, client.Left, client.Top, client);
+  }
   QPainter painter(form_);
   for (const QRect& r : region) DrawOpaque(painter, buffer_, r);
   // The window has painted: the transition's last frame over it can go once this
@@ -511,6 +578,9 @@ void TTeDefaultForm::UpdateCursor(int area) {
 
 void TTeDefaultForm::ApplyGeometry(const QRect& r) {
   if (!form_) return;
+  // Read before the window stands there: the screen under the new place still
+  // shows what the window will cover.
+  if (form_->isVisible()) CaptureBackgroundAt(r);
   form_->setGeometry(r);
 }
 
@@ -579,8 +649,7 @@ QRect TTeDefaultForm::SnapDrag(const QRect& proposed) {
   s.SnapToForms = gravitation_.SnapToForms();
   s.OwnedForm = gravitation_.OwnedForm();
   s.BorderDrag = dragging_.DragMode == kfdmBorder;
-  // The window is all frame: no shadow band is painted beside it.
-  s.ShadowSize = 0;
+  s.ShadowSize = ShadowBand();
   const QRect outline = outline_ ? outline_->geometry() : QRect();
   s.Current = TRect::FromQRect(outline.isEmpty() ? form_->geometry() : outline);
   std::vector<TteSnapMonitor> monitors;
@@ -910,6 +979,11 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
     case QEvent::Resize:
       ApplyFrame();
       break;
+    case QEvent::Move:
+      // Moved by someone else (the window manager): read what is under it now.
+      if (form_->isVisible() && TRect::FromQRect(form_->geometry()) != backgroundRect_)
+        CaptureBackgroundAt(form_->geometry());
+      break;
     case QEvent::MouseButtonPress:
       if (MousePress(static_cast<QMouseEvent*>(event))) Handled();
       break;
@@ -942,7 +1016,10 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
         RestoreTo(prevState_);
       break;
     case QEvent::Show:
-      if (!event->spontaneous()) ShowAnimation();
+      if (!event->spontaneous()) {
+        CaptureBackgroundAt(form_->geometry());
+        ShowAnimation();
+      }
       if (dragging_.DragMode == kfdmSystemSettings) dragging_.DragMode = kfdmFullDrag;
       if (stayOnTop_) SetStayOnTop(true);
       if (pending_) {
@@ -1023,13 +1100,14 @@ void TTeForm::ThemeMessage(uint32_t message, intptr_t wParam, intptr_t lParam) {
 
 std::optional<QRegion> TTeForm::CreateRegion() const {
   if (!Themed() || !Form()) return std::nullopt;
-  return FrameTheme()->GetWindowRegion(WindowKindOf(BorderStyle()), {0, 0, Form()->width(), Form()->height()},
+  const QSize frame = FrameSize();
+  return FrameTheme()->GetWindowRegion(WindowKindOf(BorderStyle()), {0, 0, frame.width(), frame.height()},
                                        ThemeObject());
 }
 
 int TTeForm::HitTest(int x, int y) const {
   if (!Themed()) return TTeDefaultForm::HitTest(x, y);
-  if (!Form() || x < 0 || y < 0 || x >= Form()->width() || y >= Form()->height()) return 0;
+  if (!Form() || x < 0 || y < 0 || x >= FrameSize().width() || y >= FrameSize().height()) return 0;
   const int area = FrameTheme()->WindowHitTest(WindowKindOf(BorderStyle()), WindowInfoNow(), x, y, ThemeObject());
   return area != 0 ? area : SizeGripHit(x, y);
 }

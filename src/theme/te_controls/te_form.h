@@ -86,6 +86,9 @@ bool ScreenCaptureAvailable();
 // The screen's pixels under r (global coordinates), opaque; out stays empty where
 // they cannot be read.
 void GrabScreen(const TRect& r, TteBitmap& out);
+// Replaces the platform's screen reader (tests read a made-up screen this way);
+// an empty function puts the platform's back.
+void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader);
 
 class TTeDefaultForm : public TTeHook {
   Q_OBJECT
@@ -174,6 +177,23 @@ class TTeDefaultForm : public TTeHook {
   // False, and nothing done, when it is off or the screen cannot be read.
   bool ShowAnimation();
   bool Animating() const { return animating_; }
+
+  // The shadow band beside and below the frame, in pixels: Shadow.Size while the
+  // shadow is on, the window is not maximised and the screen can be read, else 0.
+  virtual int ShadowBand() const;
+  // The window less the shadow band.
+  QSize FrameSize() const;
+  // Takes a copy of the screen under the global rectangle (reading only what the
+  // previous copy did not cover) while blending or a shadow is on.
+  void CaptureBackgroundAt(const QRect& global);
+  const TteBitmap& CapturedBackground() const { return background_; }
+
+ protected:
+  // Whether the frame composes its shadow and translucency itself (a hint form
+  // composes its own).
+  virtual bool FrameComposes() const { return true; }
+
+ public:
 
   // Re-measures the frame, re-shapes the window and repaints the frame.
   void ApplyFrame();
@@ -264,6 +284,9 @@ class TTeDefaultForm : public TTeHook {
   std::unique_ptr<TteTheme> classic_;
   TteBitmap buffer_;
   bool animating_ = false;
+  bool applyingOptions_ = false;
+  TteBitmap background_;  // the screen under the window, in window coordinates
+  TRect backgroundRect_;  // where it was read, global
   // The last frame of the show transition, kept over the window until it has painted.
   std::unique_ptr<TTeEffectSurface> surface_;
   QTimer surfaceTimer_;

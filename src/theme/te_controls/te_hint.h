@@ -116,6 +116,10 @@ class TTeHintForm : public TTeDefaultForm {
   void CaptureUnder(const QRect& global);
   const TteBitmap& Background() const { return background_; }
 
+ protected:
+  // The hint paints its own shadow band and translucency (docs/effects.md).
+  bool FrameComposes() const override { return false; }
+
  private:
   TTeHintWindow* window_;
   TteBitmap background_;
