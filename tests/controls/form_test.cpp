@@ -458,3 +458,41 @@ TEST_F(FormTest, ShadowAndTranslucencyComposeOverTheCapturedScreen) {
   form->Shadow().SetEnabled(false);
   EXPECT_EQ(window->size(), frameSize);
 }
+
+// With a screen to read, showing plays the transition before the window shows:
+// twenty frames of a 400 ms transition on a surface over the window's place, the
+// first drawn over the screen under it, the last the window as it then paints.
+TEST_F(FormTest, ShowingPlaysTheTransitionOverTheScreenFirst) {
+  SetScreenReader(ReadMadeUpScreen);
+  struct PlatformReaderBack {
+    ~PlatformReaderBack() { SetScreenReader({}); }
+  } back;
+  MakeCurrent(nullptr);
+  form->Animation().SetEffectKind(QStringLiteral("[ FADE ] - Fade"));
+  form->Animation().SetTime(400);
+  form->Animation().SetEnabled(true);
+  std::vector<QImage> frames;
+  QObject watch;
+  QObject::connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, &watch, [&](TCanvas* canvas) {
+    frames.push_back(canvas->Image()->copy());
+  });
+  bool visibleDuring = false;
+  QObject::connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, &watch,
+                   [&] { visibleDuring = visibleDuring || (window->windowHandle() && window->windowHandle()->isExposed()); });
+  window->show();
+  ASSERT_EQ(frames.size(), 20u);
+  EXPECT_FALSE(visibleDuring) << "the window itself shows only after the transition";
+  EXPECT_FALSE(form->Animating());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QImage shown = Grab(*window);
+  ASSERT_EQ(frames.back().size(), shown.size());
+  EXPECT_EQ(frames.back().convertToFormat(QImage::Format_RGB32), shown) << "the last frame is the window";
+  // The first frame (5 %) is mostly the screen under the window.
+  TteBitmap screen;
+  ReadMadeUpScreen(TRect::FromQRect(window->geometry()), screen);
+  const QImage under = screen.AssignTo().convertToFormat(QImage::Format_RGB32);
+  const QImage first = frames.front().convertToFormat(QImage::Format_RGB32);
+  const QPoint p(window->width() / 2, window->height() / 2);
+  EXPECT_LE(std::abs(qRed(first.pixel(p)) - qRed(under.pixel(p))), 255 * 6 / 100);
+  EXPECT_NE(first.pixel(p), shown.pixel(p));
+}

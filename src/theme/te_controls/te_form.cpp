@@ -263,7 +263,14 @@ bool TTeDefaultForm::ShowAnimation() {
   // window will show them, its shape cut out with the key colour.
   QImage image(r.size(), QImage::Format_ARGB32);
   image.fill(0xFF000000u);
+  // A window that is activated as it shows is painted active, so that the last
+  // frame is what the window then shows.
+  const bool wasActive = active_;
+  const Qt::WindowType type = form_->windowType();
+  if (!form_->testAttribute(Qt::WA_ShowWithoutActivating) && (type == Qt::Window || type == Qt::Dialog))
+    active_ = true;
   form_->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  active_ = wasActive;
   TteBitmap newPicture;
   newPicture.Assign(image);
   newPicture.SetAlpha(255);
