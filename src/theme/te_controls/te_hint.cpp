@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -163,6 +164,9 @@ class THintManager : public QObject {
       return;
     }
     if (!window_) window_ = std::make_unique<TTeHintWindow>();
+    // Where a tip must belong to a window to be placed (Wayland), it belongs to the control's.
+    window_->winId();
+    if (QWindow* tip = window_->windowHandle()) tip->setTransientParent(w->window()->windowHandle());
     TRect r = window_->CalcHintRect(info.HintMaxWidth, text, info.HintData);
     r = r.Offset(info.HintPos.x(), info.HintPos.y());
     watched_ = w;
