@@ -171,15 +171,62 @@ class TTeEffectSurface : public QWidget {
   }
   TCanvas& Canvas() { return picture_.Canvas(); }
 
+  // Stays over window until it has painted itself (and 50 ms for that paint to
+  // reach the screen), at most a second, and goes with the window.
+  void HoldOver(QWidget* window) {
+    window_ = window;
+    window->installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { deleteLater(); });
+  }
+
  protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter painter(this);
     for (const QRect& r : e->region()) DrawOpaque(painter, picture_, r);
   }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint && window_->isVisible() && !going_) {
+      going_ = true;
+      QTimer::singleShot(50, this, [this] { deleteLater(); });
+    } else if (watched == window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
+      deleteLater();
+    }
+    return false;
+  }
 
  private:
   TteBitmap picture_;
+  QPointer<QWidget> window_;
+  bool going_ = false;
 };
+
+void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out) {
+  QImage image(window.size(), QImage::Format_ARGB32);
+  image.fill(0xFF000000u);
+  window.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  out.Assign(image);
+  out.SetAlpha(255);
+  if (shape && !shape->isEmpty())
+    for (const QRect& outside : QRegion(0, 0, window.width(), window.height()) - *shape)
+      out.FillRect(TRect::FromQRect(outside), kTeColorKey);
+}
+
+bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture) {
+  const QRect r = window.geometry();
+  if (r.isEmpty() || newPicture.Empty()) return false;
+  TteBitmap oldPicture;
+  GrabScreen(TRect::FromQRect(r), oldPicture);
+  if (oldPicture.Empty()) return false;
+  auto* surface = new TTeEffectSurface(r, oldPicture);
+  QPointer<TTeEffectSurface> held(surface);
+  surface->show();
+  QPointer<QWidget> guard(&window);
+  RunEffect(&surface->Canvas(), 0, 0, settings, newPicture, oldPicture, &window);
+  if (!held) return true;
+  if (guard) surface->HoldOver(&window);
+  else surface->deleteLater();
+  return true;
+}
 
 // ---- TTeDefaultForm
 
@@ -198,8 +245,6 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
     const TRect client = GetFrameClientRect();
     ShowSystemMenu(form_->mapToGlobal(QPoint(client.Left, client.Top)));
   });
-  surfaceTimer_.setSingleShot(true);
-  connect(&surfaceTimer_, &QTimer::timeout, this, [this] { surface_.reset(); });
   // A new shadow or translucency re-applies the frame: the client keeps its size,
   // the window grows or shrinks around it and is painted again.
   const auto optionsChanged = [this] {
@@ -253,41 +298,21 @@ bool TTeDefaultForm::ShowAnimation() {
       form_->move(area.center() - QPoint(form_->width() / 2, form_->height() / 2));
     }
   }
-  const QRect r = form_->geometry();
-  if (r.isEmpty()) return false;
-  TteBitmap oldPicture;
-  GrabScreen(TRect::FromQRect(r), oldPicture);
-  if (oldPicture.Empty()) return false;
+  if (form_->geometry().isEmpty()) return false;
   animating_ = true;
-  // The new picture: the frame, the client background and the controls as the
-  // window will show them, its shape cut out with the key colour.
-  QImage image(r.size(), QImage::Format_ARGB32);
-  image.fill(0xFF000000u);
   // A window that is activated as it shows is painted active, so that the last
   // frame is what the window then shows.
   const bool wasActive = active_;
   const Qt::WindowType type = form_->windowType();
   if (!form_->testAttribute(Qt::WA_ShowWithoutActivating) && (type == Qt::Window || type == Qt::Dialog))
     active_ = true;
-  form_->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  active_ = wasActive;
   TteBitmap newPicture;
-  newPicture.Assign(image);
-  newPicture.SetAlpha(255);
-  if (const std::optional<QRegion> shape = CreateRegion(); shape && !shape->isEmpty())
-    for (const QRect& outside : QRegion(0, 0, r.width(), r.height()) - *shape)
-      newPicture.FillRect(TRect::FromQRect(outside), kTeColorKey);
-  auto surface = std::make_unique<TTeEffectSurface>(r, oldPicture);
-  surface->show();
+  RenderWindowPicture(*form_, CreateRegion(), newPicture);
+  active_ = wasActive;
   QPointer<TTeDefaultForm> self(this);
-  QPointer<QWidget> form(form_);
-  RunEffect(&surface->Canvas(), 0, 0, animation_.Rec(), newPicture, oldPicture, form);
-  if (!self || !form) return true;
-  animating_ = false;
-  // The last frame stays over the window until the window has painted itself.
-  surface_ = std::move(surface);
-  surfaceTimer_.start(1000);
-  return true;
+  const bool played = PlayShowTransition(*form_, animation_.Rec(), newPicture);
+  if (self) animating_ = false;
+  return played;
 }
 
 bool TTeDefaultForm::Wayland() const { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -543,9 +568,6 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   }
   QPainter painter(form_);
   for (const QRect& r : region) DrawOpaque(painter, buffer_, r);
-  // The window has painted: the transition's last frame over it can go once this
-  // paint has reached the screen.
-  if (surface_ && !animating_ && form_->isVisible()) surfaceTimer_.start(50);
 }
 
 void TTeDefaultForm::Render(TTeFormRenderEvent* e) {

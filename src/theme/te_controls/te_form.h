@@ -77,7 +77,6 @@ class TTeFormRenderEvent : public QEvent {
 };
 
 class TTePopupMenu;
-class TTeEffectSurface;
 
 // Whether the screen's pixels can be read (X11; not Wayland nor offscreen): where
 // they cannot, captured backgrounds, painted shadows, translucency and show
@@ -89,6 +88,14 @@ void GrabScreen(const TRect& r, TteBitmap& out);
 // Replaces the platform's screen reader (tests read a made-up screen this way);
 // an empty function puts the platform's back.
 void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader);
+// The window as it will show (with its children), into out; outside shape, when
+// one is given, the key colour, which a transition leaves see-through.
+void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out);
+// Plays a show transition from the screen under the window's rectangle to
+// newPicture on a surface over that rectangle, before the window shows (call it
+// with the window placed and not yet on the screen); the last frame stays until
+// the window has painted. False, and nothing done, where the screen cannot be read.
+bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture);
 
 class TTeDefaultForm : public TTeHook {
   Q_OBJECT
@@ -287,9 +294,6 @@ class TTeDefaultForm : public TTeHook {
   bool applyingOptions_ = false;
   TteBitmap background_;  // the screen under the window, in window coordinates
   TRect backgroundRect_;  // where it was read, global
-  // The last frame of the show transition, kept over the window until it has painted.
-  std::unique_ptr<TTeEffectSurface> surface_;
-  QTimer surfaceTimer_;
 };
 
 class TTeForm : public TTeDefaultForm, public TteThemeClient {
