@@ -216,6 +216,14 @@ TEST_F(HintTest, ShowHintHandlerMayChangeOrRefuseTheHint) {
   button.setToolTip(QStringLiteral("other"));
   RestPointer(button, QPoint(5, 5));
   EXPECT_FALSE(HintShown());
+  // A handler that frees the control: no hint, and nothing touches the control.
+  auto* doomed = new QPushButton(QStringLiteral("Clear"));
+  doomed->setToolTip(QStringLiteral("Clear file list"));
+  doomed->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(doomed));
+  hint.OnShowHint = [&](QString&, bool&, TTeHintInfo& info) { delete info.HintControl; };
+  RestPointer(*doomed, QPoint(5, 5));
+  EXPECT_FALSE(HintShown());
 }
 
 TEST_F(HintTest, OneActiveHintPerMainWindowAndTheHandlerComesBack) {

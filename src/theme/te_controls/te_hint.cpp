@@ -94,11 +94,16 @@ class THintManager : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::ToolTip && watched->isWidgetType()) {
-      ShowFor(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
+      // A hint playing its show transition runs the event loop: no second one meanwhile.
+      if (!showing_) {
+        showing_ = true;
+        ShowFor(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
+        showing_ = false;
+      }
       event->accept();
       return true;
     }
-    if (!window_ || !window_->isVisible()) return false;
+    if (showing_ || !window_ || !window_->isVisible()) return false;
     if (IsHintClosingEvent(type)) {
       Hide();
     } else if (type == QEvent::MouseMove) {
@@ -158,8 +163,10 @@ class THintManager : public QObject {
     if (info.HideTimeout <= 0) info.HideTimeout = kHideTimeoutMs;
     bool canShow = true;
     QPointer<QWidget> guard(w);
+    QPointer<TTeHint> hintGuard(hint);
     hint->ShowHint(text, canShow, info);
-    if (!canShow || text.isEmpty() || !guard) {
+    // The handler may have freed the control or the hint itself.
+    if (!canShow || text.isEmpty() || !guard || !hintGuard || handler_ != hint) {
       Hide();
       return;
     }
@@ -177,6 +184,7 @@ class THintManager : public QObject {
 
   QPointer<TTeHint> handler_;
   bool filtering_ = false;
+  bool showing_ = false;
   std::unique_ptr<TTeHintWindow> window_;
   QPointer<QWidget> watched_;
   QRect cursorRect_;
