@@ -299,6 +299,13 @@ TEST_F(HintTest, PaintsTheThemesHintOrThePlainLook) {
           ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
         }
       EXPECT_GT(compared, 0);
+      // A text set outside activation sizes the window to it, plus 30 by 20.
+      if (!themed && !shadow) {
+        TTeHintWindow bare;
+        bare.SetText(text);
+        const QFontMetrics metrics(HintFont());
+        EXPECT_EQ(bare.size(), QSize(metrics.horizontalAdvance(text) + 30, metrics.height() + 20));
+      }
       // Offscreen nothing can be read under the window: the band is left out of it.
       if (shadow) EXPECT_EQ(window.mask(), QRegion(body.ToQRect()));
       else EXPECT_TRUE(window.mask().isEmpty());
