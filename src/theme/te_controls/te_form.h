@@ -187,20 +187,13 @@ class TTeDefaultForm : public TTeHook {
 
   // The shadow band beside and below the frame, in pixels: Shadow.Size while the
   // shadow is on, the window is not maximised and the screen can be read, else 0.
-  virtual int ShadowBand() const;
+  int ShadowBand() const;
   // The window less the shadow band.
   QSize FrameSize() const;
   // Takes a copy of the screen under the global rectangle (reading only what the
   // previous copy did not cover) while blending or a shadow is on.
   void CaptureBackgroundAt(const QRect& global);
   const TteBitmap& CapturedBackground() const { return background_; }
-
- protected:
-  // Whether the frame composes its shadow and translucency itself (a hint form
-  // composes its own).
-  virtual bool FrameComposes() const { return true; }
-
- public:
 
   // Re-measures the frame, re-shapes the window and repaints the frame.
   void ApplyFrame();
@@ -215,6 +208,9 @@ class TTeDefaultForm : public TTeHook {
 
  protected:
   void HandleMessage(QEvent* event) override;
+  // Whether the frame composes its shadow and translucency itself (a hint form
+  // composes its own).
+  virtual bool FrameComposes() const { return true; }
   // The theme that measures and paints the frame; the classic look's when none has a window.
   virtual TteTheme* FrameTheme() const;
   virtual QString FrameObject() const { return QStringLiteral("default"); }
