@@ -299,6 +299,9 @@ bool TTeDefaultForm::ShowAnimation() {
     }
   }
   if (form_->geometry().isEmpty()) return false;
+  // The background of a shadow or translucency, read where the window will be
+  // before the transition covers the place.
+  CaptureBackgroundAt(form_->geometry());
   animating_ = true;
   // A window that is activated as it shows is painted active, so that the last
   // frame is what the window then shows.
@@ -1045,10 +1048,7 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
         RestoreTo(prevState_);
       break;
     case QEvent::Show:
-      if (!event->spontaneous()) {
-        CaptureBackgroundAt(form_->geometry());
-        ShowAnimation();
-      }
+      if (!event->spontaneous() && !ShowAnimation()) CaptureBackgroundAt(form_->geometry());
       if (dragging_.DragMode == kfdmSystemSettings) dragging_.DragMode = kfdmFullDrag;
       if (stayOnTop_) SetStayOnTop(true);
       if (pending_) {
