@@ -1,5 +1,6 @@
 // sonolift: the main window program.
 #include <QApplication>
+#include <QWindow>
 
 #include <cfenv>
 #include <cstdio>
@@ -30,8 +31,10 @@ class TFirstPaintWatch : public QObject {
  public:
   explicit TFirstPaintWatch(QWidget& window) : QObject(&window), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Paints into a picture (a show transition's) before the window is on the screen do not count.
     if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == &window_) {
+        static_cast<QWidget*>(watched)->window() == &window_ && window_.windowHandle() &&
+        window_.windowHandle()->isExposed()) {
       seen_ = true;
       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }

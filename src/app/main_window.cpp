@@ -24,6 +24,7 @@
 #include "file_names.h"
 #include "home_label.h"
 #include "te_form.h"
+#include "te_hint.h"
 #include "theme_switcher.h"
 #include "te_label.h"
 #include "te_dialogs.h"
@@ -46,7 +47,10 @@ TMainWindow::TMainWindow(TStartOptions options, QWidget* parent) : QWidget(paren
   frame_->Dragging().DragMode = kfdmSystemSettings;
   frame_->Gravitation().SetOwnedForm(false);
   frame_->SetPerformance(ksfpNoBuffer);
+  // The show transition is chosen but off: the window shows at once. It can be
+  // turned on for a run (to look at it, and for the tests that watch it play).
   frame_->Animation().SetEffectKind(QStringLiteral("[ FADE ] - FadeIn"));
+  frame_->Animation().SetEnabled(qEnvironmentVariableIntValue("SONOLIFT_SHOW_TRANSITION") == 1);
   frame_->SetThemeLink(&themes_->Link());
   frame_->SetClientMinimumSize(QSize(kDesignWidth, kDesignHeight));
   resize(minimumSize());
@@ -58,6 +62,11 @@ TMainWindow::TMainWindow(TStartOptions options, QWidget* parent) : QWidget(paren
   dirDialog_->setObjectName(QStringLiteral("TeDirectoryDialog1"));
   static_cast<QFont&>(msgBox_->MessageFont) = font();
   static_cast<QFont&>(msgBox_->ButtonFont) = font();
+  // Every tool tip of the program is a skinned hint.
+  hint_ = new TTeHint(this);
+  hint_->setObjectName(QStringLiteral("TeHint1"));
+  hint_->SetThemeObject(QStringLiteral("default"));
+  hint_->SetActive(true);
   const QString settingsFile = options.SettingsFile;
   controller_ = std::make_unique<TfrmMain>(*this, std::move(options));
   switcher_ = std::make_unique<TThemeSwitcher>(*themes_, *frame_);

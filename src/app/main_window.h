@@ -26,6 +26,7 @@ class TTeStatusBar;
 class TTeForm;
 class TTeMessage;
 class TTeDirectoryDialog;
+class TTeHint;
 class TThemeSwitcher;
 
 // The controls of the window, named as the program names them.
@@ -70,6 +71,8 @@ class TMainWindow : public QWidget, public IMainView {
   TTeForm& Frame() { return *frame_; }
   TTeMessage& MsgBox() { return *msgBox_; }
   TTeDirectoryDialog& DirectoryDialog() { return *dirDialog_; }
+  // The hint component that shows the window's tool tips.
+  TTeHint& Hint() { return *hint_; }
   TThemeSwitcher& ThemeSwitcher() { return *switcher_; }
   bool TerminateRequested() const { return terminateRequested_; }
 
@@ -129,6 +132,7 @@ class TMainWindow : public QWidget, public IMainView {
   TTeForm* frame_ = nullptr;  // a child of the window
   TTeMessage* msgBox_ = nullptr;  // a child of the window
   TTeDirectoryDialog* dirDialog_ = nullptr;  // a child of the window
+  TTeHint* hint_ = nullptr;   // a child of the window
   std::unique_ptr<TThemeSwitcher> switcher_;
   std::unique_ptr<TfrmMain> controller_;
   bool terminateRequested_ = false;

@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "te_compose.h"
+#include "te_effect_engine.h"
 #include "te_form.h"
 #include "theme_kinds.h"
 
@@ -368,3 +370,129 @@ TEST_F(FormTest, RenderedFrameIsTheThemesPainting) {
 }
 
 }  // namespace
+
+// Where the screen cannot be read (offscreen here, Wayland) the show transition is
+// quietly off: the window shows at once, where it was put, and no effect runs.
+TEST_F(FormTest, ShowTransitionIsOffWhereTheScreenCannotBeRead) {
+  ASSERT_FALSE(ScreenCaptureAvailable());
+  TteBitmap nothing;
+  GrabScreen({0, 0, 50, 50}, nothing);
+  EXPECT_TRUE(nothing.Empty());
+  form->Animation().SetEffectKind(QStringLiteral("[ FADE ] - FadeIn"));
+  form->Animation().SetEnabled(true);
+  EXPECT_FALSE(form->ShowAnimation());
+  window->show();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(form->Animating());
+  EXPECT_FALSE(EffectEngine().TimerActive());
+  EXPECT_EQ(window->geometry(), QRect(100, 100, 400, 300));
+}
+
+namespace {
+// A made-up screen: each pixel's colour follows from its global position.
+TteColor ScreenPixel(int x, int y) { return MakeTeColor((x * 7) & 255, (y * 5) & 255, (x + y) & 255); }
+void ReadMadeUpScreen(const TRect& r, TteBitmap& out) {
+  out.SetSize(r.Width(), r.Height());
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) out.SetPixel(x - r.Left, y - r.Top, ScreenPixel(x, y));
+}
+QRgb AsRgb(TteColor c) { return qRgb((c >> 16) & 255, (c >> 8) & 255, c & 255); }
+}  // namespace
+
+// With a screen to read, a shadow grows the window by its size around the same
+// frame and client, and its band is the shadow composed over the screen under
+// it; translucency shows the screen through the frame and the client background.
+TEST_F(FormTest, ShadowAndTranslucencyComposeOverTheCapturedScreen) {
+  SetScreenReader(ReadMadeUpScreen);
+  struct PlatformReaderBack {
+    ~PlatformReaderBack() { SetScreenReader({}); }
+  } back;
+  MakeCurrent(nullptr);
+  form->ApplyFrame();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QSize frameSize = window->size();
+  const TRect client = form->GetFrameClientRect();
+
+  form->Shadow().SetSize(4);
+  form->Shadow().SetEnabled(true);
+  ASSERT_EQ(window->size(), frameSize + QSize(4, 4));
+  EXPECT_EQ(form->FrameSize(), frameSize);
+  EXPECT_EQ(form->GetFrameClientRect(), client);
+  EXPECT_EQ(form->HitTest(frameSize.width() + 1, 10), 0) << "the band is not frame";
+
+  const int w = window->width(), h = window->height();
+  const QImage shaded = Grab(*window);
+  TteBitmap screen;
+  ReadMadeUpScreen(TRect::FromQRect(window->geometry()), screen);
+  TteBitmap reference;
+  reference.SetSize(w, h);
+  reference.Fill(0xFF000000u);
+  PaintShadow(reference, {w, h, frameSize.width(), client, 4}, screen);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (x < frameSize.width() && y < frameSize.height()) continue;
+      ASSERT_EQ(shaded.pixel(x, y), AsRgb(reference.GetPixel(x, y))) << "band pixel " << x << "," << y;
+    }
+  // The outermost column is nearly the screen, four pixels in the shadow is half dark.
+  const int y = h / 2;
+  EXPECT_NE(shaded.pixel(w - 4, y), shaded.pixel(w - 1, y));
+
+  form->Blending().SetValue(150);
+  form->Blending().SetEnabled(true);
+  const QImage blended = Grab(*window);
+  ASSERT_EQ(blended.size(), shaded.size());
+  const QPoint inFrame(client.Left / 2, client.Top / 2);
+  const QPoint inClient((client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2);
+  for (const QPoint p : {inFrame, inClient}) {
+    const QRgb solid = shaded.pixel(p);
+    TteBitmap one, under;
+    one.SetSize(1, 1);
+    one.SetPixel(0, 0, MakeTeColor(qRed(solid), qGreen(solid), qBlue(solid), 150));
+    under.SetSize(1, 1);
+    under.SetPixel(0, 0, screen.GetPixel(p.x(), p.y()));
+    one.DrawUnder(under, 0, 0, {0, 0, 1, 1});
+    EXPECT_EQ(blended.pixel(p), AsRgb(one.GetPixel(0, 0))) << "at " << p.x() << "," << p.y();
+  }
+
+  form->Shadow().SetEnabled(false);
+  EXPECT_EQ(window->size(), frameSize);
+}
+
+// With a screen to read, showing plays the transition before the window shows:
+// twenty frames of a 400 ms transition on a surface over the window's place, the
+// first drawn over the screen under it, the last the window as it then paints.
+TEST_F(FormTest, ShowingPlaysTheTransitionOverTheScreenFirst) {
+  SetScreenReader(ReadMadeUpScreen);
+  struct PlatformReaderBack {
+    ~PlatformReaderBack() { SetScreenReader({}); }
+  } back;
+  MakeCurrent(nullptr);
+  form->Animation().SetEffectKind(QStringLiteral("[ FADE ] - Fade"));
+  form->Animation().SetTime(400);
+  form->Animation().SetEnabled(true);
+  std::vector<QImage> frames;
+  QObject watch;
+  QObject::connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, &watch, [&](TCanvas* canvas) {
+    frames.push_back(canvas->Image()->copy());
+  });
+  bool visibleDuring = false;
+  QObject::connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, &watch,
+                   [&] { visibleDuring = visibleDuring || (window->windowHandle() && window->windowHandle()->isExposed()); });
+  window->show();
+  ASSERT_EQ(frames.size(), 20u);
+  EXPECT_FALSE(visibleDuring) << "the window itself shows only after the transition";
+  EXPECT_FALSE(form->Animating());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QImage shown = Grab(*window);
+  ASSERT_EQ(frames.back().size(), shown.size());
+  EXPECT_EQ(frames.back().convertToFormat(QImage::Format_RGB32), shown) << "the last frame is the window";
+  // The first frame (5 %) is mostly the screen under the window.
+  TteBitmap screen;
+  ReadMadeUpScreen(TRect::FromQRect(window->geometry()), screen);
+  const QImage under = screen.AssignTo().convertToFormat(QImage::Format_RGB32);
+  const QImage first = frames.front().convertToFormat(QImage::Format_RGB32);
+  const QPoint p(window->width() / 2, window->height() / 2);
+  EXPECT_LE(std::abs(qRed(first.pixel(p)) - qRed(under.pixel(p))), 255 * 6 / 100);
+  EXPECT_NE(first.pixel(p), shown.pixel(p));
+}

@@ -8,6 +8,9 @@
 #include <deque>
 #include <functional>
 
+#include "te_compose.h"
+#include "te_effect_engine.h"
+#include "te_form.h"
 #include "te_popup_menu.h"
 #include "theme_kinds.h"
 
@@ -247,3 +250,72 @@ TEST(PopupMenuPixels, ItemsAreTheThemesOwnUnderEveryThemeKind) {
 }
 
 }  // namespace
+
+namespace {
+// A made-up screen: each pixel's colour follows from its global position.
+void ReadMadeUpScreen(const TRect& r, TteBitmap& out) {
+  out.SetSize(r.Width(), r.Height());
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      out.SetPixel(x - r.Left, y - r.Top, MakeTeColor((x * 7) & 255, (y * 5) & 255, (x + y) & 255));
+}
+}  // namespace
+
+// With a screen to read, the first level of a menu plays its transition before it
+// shows (a submenu opens at once), and every level is the frame plus a shadow band
+// composed over the screen under it.
+TEST(PopupMenuEffects, FirstLevelPlaysItsTransitionAndLevelsCastAShadow) {
+  SetScreenReader(ReadMadeUpScreen);
+  struct PlatformReaderBack {
+    ~PlatformReaderBack() { SetScreenReader({}); }
+  } back;
+  MakeCurrent(nullptr);
+  TTePopupMenu menu;
+  menu.PopupMenuOptions().Shadow().SetSize(4);
+  menu.PopupMenuOptions().Shadow().SetEnabled(true);
+  menu.PopupMenuOptions().Animation().SetEffectKind(QStringLiteral("[ FADE ] - Fade"));
+  menu.PopupMenuOptions().Animation().SetEnabled(true);
+  TTeItem* sub = menu.Items().Add("&Sub");
+  sub->Add("&Inner");
+  menu.Items().Add("&Last");
+  int frames = 0;
+  QObject watch;
+  QObject::connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, &watch, [&] { ++frames; });
+  int framesAtFirst = -1, framesWithSubmenu = -1, levelsWithSubmenu = 0;
+  QImage shot;
+  QRect geometry;
+  QSize content;
+  TRect m;
+  RunWhileOpen(menu, {[&] {
+                        framesAtFirst = frames;
+                        TTePopupWindow* level = menu.FirstLevel();
+                        shot = level->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        geometry = level->geometry();
+                        content = level->ContentSize();
+                        m = level->Margins();
+                      },
+                      [&] { Key(menu, Qt::Key_Right); },
+                      [&] {
+                        framesWithSubmenu = frames;
+                        levelsWithSubmenu = menu.FirstLevel()->ChildLevel() ? 2 : 1;
+                        Key(menu, Qt::Key_Escape);
+                      },
+                      [&] { Key(menu, Qt::Key_Escape); }});
+  menu.Popup(50, 50);
+  EXPECT_EQ(framesAtFirst, 20);
+  EXPECT_EQ(levelsWithSubmenu, 2);
+  EXPECT_EQ(framesWithSubmenu, 20) << "a submenu opens without a transition";
+  ASSERT_FALSE(shot.isNull());
+  const int w = geometry.width(), h = geometry.height();
+  EXPECT_EQ(QSize(w, h), QSize(content.width() + m.Left + m.Right + 4, content.height() + m.Top + m.Bottom + 4));
+  TteBitmap screen, reference;
+  ReadMadeUpScreen(TRect::FromQRect(geometry), screen);
+  reference.SetSize(w, h);
+  reference.Fill(0xFF000000u);
+  const TRect client{m.Left, m.Top, w - 4 - m.Right, h - 4 - m.Bottom};
+  PaintShadow(reference, {w, h, w - 4, client, 4}, screen);
+  const QImage expected = reference.AssignTo().convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x >= w - 4 || y >= h - 4) ASSERT_EQ(shot.pixel(x, y), expected.pixel(x, y)) << "band pixel " << x << "," << y;
+}

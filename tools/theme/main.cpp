@@ -33,6 +33,7 @@ const char kUsage[] =
     "  sonolift-theme ops\n"
     "  sonolift-theme window (--builtin KIND | --theme FILE) [--page batch|options]\n"
     "                 [--hue N] [--brightness N] OUT.png\n"
+    "  sonolift-theme hint (--builtin KIND | --theme FILE) --text TEXT OUT.png\n"
     "  sonolift-theme pack [--name NAME] [--allow-missing] DIR OUT.theme\n"
     "  sonolift-theme unpack FILE DIR\n"
     "  sonolift-theme info [--json] FILE\n"
@@ -203,6 +204,23 @@ int Window(QStringList args) {
   }
   const Options o = ParseOptions(args, false);
   const QImage image = RenderWindowImage(MakeTheme(o), optionsPage);
+  if (!image.save(o.Out, "PNG")) throw ToolFailure{QStringLiteral("cannot write %1").arg(o.Out)};
+  return 0;
+}
+
+// The program's hint window showing a text, painted by the theme (or the plain look).
+int Hint(QStringList args) {
+  QString text;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] != QLatin1String("--text")) continue;
+    if (i + 1 >= args.size()) throw UsageError{QStringLiteral("--text needs a value")};
+    text = args[i + 1];
+    args.remove(i, 2);
+    --i;
+  }
+  if (text.isEmpty()) throw UsageError{QStringLiteral("hint needs --text")};
+  const Options o = ParseOptions(args, false);
+  const QImage image = RenderHintImage(MakeTheme(o), text);
   if (!image.save(o.Out, "PNG")) throw ToolFailure{QStringLiteral("cannot write %1").arg(o.Out)};
   return 0;
 }
@@ -411,6 +429,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("effects")) return Effects(args);
     if (command == QLatin1String("convert")) return Convert(args);
     if (command == QLatin1String("window")) return Window(args);
+    if (command == QLatin1String("hint")) return Hint(args);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
       Print(stdout, QLatin1String(kUsage));
       return 0;

@@ -14,3 +14,7 @@ std::unique_ptr<QGuiApplication> MakeToolApplication(int& argc, char** argv);
 
 // The main window with the page in front, painted by the theme.
 QImage RenderWindowImage(std::unique_ptr<TteTheme> theme, bool optionsPage);
+
+// The program's hint window showing text, painted by the theme (the plain look
+// without one).
+QImage RenderHintImage(std::unique_ptr<TteTheme> theme, const QString& text);

@@ -16,6 +16,8 @@
 #include <QWindow>
 
 #include "te_bitmap.h"
+#include "te_compose.h"
+#include "te_effect_engine.h"
 #include "te_gravitation.h"
 #include "te_popup_menu.h"
 #include "te_status_bar.h"
@@ -109,6 +111,123 @@ uint16_t FormButtonsShown(TTeBorderStyle style, TTeBorderIcons icons, TTeWindowS
   return bits;
 }
 
+namespace {
+std::function<void(const TRect&, TteBitmap&)>& ScreenReaderOverride() {
+  static std::function<void(const TRect&, TteBitmap&)> reader;
+  return reader;
+}
+}  // namespace
+
+void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader) {
+  ScreenReaderOverride() = std::move(reader);
+}
+
+bool ScreenCaptureAvailable() {
+  return ScreenReaderOverride() || QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void GrabScreen(const TRect& r, TteBitmap& out) {
+  out.Clear();
+  if (!ScreenCaptureAvailable() || r.IsEmpty()) return;
+  if (ScreenReaderOverride()) {
+    ScreenReaderOverride()(r, out);
+    return;
+  }
+  QScreen* screen = QGuiApplication::screenAt(QPoint(r.Left, r.Top));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect g = screen->geometry();
+  const QPixmap pixels = screen->grabWindow(0, r.Left - g.x(), r.Top - g.y(), r.Width(), r.Height());
+  if (pixels.isNull()) return;
+  QImage image = pixels.toImage().convertToFormat(QImage::Format_RGB32);
+  // Parts beyond the screen's edge come back missing: the picture keeps the asked size.
+  if (image.size() != QSize(r.Width(), r.Height())) {
+    QImage sized(r.Width(), r.Height(), QImage::Format_RGB32);
+    sized.fill(Qt::black);
+    QPainter(&sized).drawImage(0, 0, image);
+    image = sized;
+  }
+  out.Assign(image);
+}
+
+// The top-level surface a show transition plays on: over the window's place, above
+// everything, taking no input; it repaints whenever the engine has drawn a frame.
+class TTeEffectSurface : public QWidget {
+ public:
+  TTeEffectSurface(const QRect& global, const TteBitmap& first)
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                             Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // A name of its own: untitled, it would carry the application's name.
+    setWindowTitle(QStringLiteral("transition"));
+    picture_.Assign(first);
+    setGeometry(global);
+    connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, this, [this](TCanvas* canvas) {
+      if (canvas == &picture_.Canvas()) repaint();
+    });
+  }
+  TCanvas& Canvas() { return picture_.Canvas(); }
+
+  // Stays over window until it has painted itself (and 50 ms for that paint to
+  // reach the screen), at most a second, and goes with the window.
+  void HoldOver(QWidget* window) {
+    window_ = window;
+    window->installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter painter(this);
+    for (const QRect& r : e->region()) DrawOpaque(painter, picture_, r);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint && window_->isVisible() && !going_) {
+      going_ = true;
+      QTimer::singleShot(50, this, [this] { deleteLater(); });
+    } else if (watched == window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  TteBitmap picture_;
+  QPointer<QWidget> window_;
+  bool going_ = false;
+};
+
+void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out) {
+  QImage image(window.size(), QImage::Format_ARGB32);
+  image.fill(0xFF000000u);
+  window.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  out.Assign(image);
+  out.SetAlpha(255);
+  if (shape && !shape->isEmpty())
+    for (const QRect& outside : QRegion(0, 0, window.width(), window.height()) - *shape)
+      out.FillRect(TRect::FromQRect(outside), kTeColorKey);
+}
+
+bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture) {
+  const QRect r = window.geometry();
+  if (r.isEmpty() || newPicture.Empty()) return false;
+  TteBitmap oldPicture;
+  GrabScreen(TRect::FromQRect(r), oldPicture);
+  if (oldPicture.Empty()) return false;
+  auto* surface = new TTeEffectSurface(r, oldPicture);
+  QPointer<TTeEffectSurface> held(surface);
+  surface->show();
+  QPointer<QWidget> guard(&window);
+  RunEffect(&surface->Canvas(), 0, 0, settings, newPicture, oldPicture, &window);
+  if (!held) return true;
+  if (guard) surface->HoldOver(&window);
+  else surface->deleteLater();
+  return true;
+}
+
 // ---- TTeDefaultForm
 
 TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), classic_(TteTheme::ThemeClass().Create()) {
@@ -126,6 +245,18 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
     const TRect client = GetFrameClientRect();
     ShowSystemMenu(form_->mapToGlobal(QPoint(client.Left, client.Top)));
   });
+  // A new shadow or translucency re-applies the frame: the client keeps its size,
+  // the window grows or shrinks around it and is painted again.
+  const auto optionsChanged = [this] {
+    if (!form_) return;
+    applyingOptions_ = true;
+    ApplyFrame();
+    applyingOptions_ = false;
+    if (form_->isVisible()) CaptureBackgroundAt(form_->geometry());
+    form_->update();
+  };
+  shadow_.OnChange = optionsChanged;
+  blending_.OnChange = optionsChanged;
   SetHookedControl(form);
   ApplyFrame();
   LiveForms().push_back(this);
@@ -134,6 +265,57 @@ TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), clas
 TTeDefaultForm::~TTeDefaultForm() {
   std::erase(LiveForms(), this);
   if (tray_) tray_->hide();
+}
+
+int TTeDefaultForm::ShadowBand() const {
+  if (!FrameComposes() || !shadow_.Enabled() || state_ == kwsMaximized || !ScreenCaptureAvailable()) return 0;
+  return shadow_.Size();
+}
+
+QSize TTeDefaultForm::FrameSize() const {
+  if (!form_) return {};
+  const int band = ShadowBand();
+  return {std::max(0, form_->width() - band), std::max(0, form_->height() - band)};
+}
+
+void TTeDefaultForm::CaptureBackgroundAt(const QRect& global) {
+  if (!form_ || !Active() || applyingOptions_ || !FrameComposes()) return;
+  if (!blending_.Enabled() && !shadow_.Enabled()) return;
+  // A maximised window has no shadow; without translucency nothing shows through it.
+  if (!blending_.Enabled() && (state_ == kwsMaximized || prevState_ == kwsMaximized)) return;
+  if (!ScreenCaptureAvailable()) return;
+  CaptureBackground(background_, backgroundRect_, TRect::FromQRect(global), GrabScreen);
+}
+
+bool TTeDefaultForm::ShowAnimation() {
+  if (!animation_.Enabled() || !Active() || !form_ || !form_->isWindow() || animating_ || !ScreenCaptureAvailable())
+    return false;
+  // Where the window manager would place it is not known before it shows: a window
+  // nobody has placed yet shows centred on its screen.
+  if (!form_->testAttribute(Qt::WA_Moved)) {
+    if (QScreen* screen = form_->screen() ? form_->screen() : QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      form_->move(area.center() - QPoint(form_->width() / 2, form_->height() / 2));
+    }
+  }
+  if (form_->geometry().isEmpty()) return false;
+  // The background of a shadow or translucency, read where the window will be
+  // before the transition covers the place.
+  CaptureBackgroundAt(form_->geometry());
+  animating_ = true;
+  // A window that is activated as it shows is painted active, so that the last
+  // frame is what the window then shows.
+  const bool wasActive = active_;
+  const Qt::WindowType type = form_->windowType();
+  if (!form_->testAttribute(Qt::WA_ShowWithoutActivating) && (type == Qt::Window || type == Qt::Dialog))
+    active_ = true;
+  TteBitmap newPicture;
+  RenderWindowPicture(*form_, CreateRegion(), newPicture);
+  active_ = wasActive;
+  QPointer<TTeDefaultForm> self(this);
+  const bool played = PlayShowTransition(*form_, animation_.Rec(), newPicture);
+  if (self) animating_ = false;
+  return played;
 }
 
 bool TTeDefaultForm::Wayland() const { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -187,7 +369,8 @@ void TTeDefaultForm::SetClientMinimumSize(QSize size) {
 }
 
 TteWindowInfo TTeDefaultForm::WindowInfoNow() const {
-  const int w = form_ ? form_->width() : 0, h = form_ ? form_->height() : 0;
+  const QSize frame = FrameSize();
+  const int w = frame.width(), h = frame.height();
   TteWindowInfo info = WindowInfo({0, 0, w, h}, active_, FormButtonsShown(borderStyle_, borderIcons_, state_), caption_);
   info.DisabledNCArea = disabledNCArea_;
   return info;
@@ -253,7 +436,7 @@ QSize TTeDefaultForm::GetMinTrackSize() const {
 TRect TTeDefaultForm::GetSizeGripRect() const { return kNullRect; }
 
 int TTeDefaultForm::HitTest(int x, int y) const {
-  const int w = form_->width(), h = form_->height();
+  const int w = FrameSize().width(), h = FrameSize().height();
   if (x < 0 || y < 0 || x >= w || y >= h) return 0;
   const TRect c = GetFrameClientRect();
   int area = 0;
@@ -306,7 +489,11 @@ void TTeDefaultForm::ApplyFrame() {
 
 void TTeDefaultForm::UpdateRegion() {
   if (!form_) return;
-  if (const std::optional<QRegion> region = CreateRegion(); region && !region->isEmpty()) form_->setMask(*region);
+  std::optional<QRegion> region = CreateRegion();
+  // The shadow follows the frame's shape, one band's width down and to the right.
+  if (const int band = ShadowBand(); region && !region->isEmpty() && band > 0)
+    *region += region->translated(band, band);
+  if (region && !region->isEmpty()) form_->setMask(*region);
   else form_->clearMask();
   if (OnResize) OnResize(*this);
 }
@@ -365,11 +552,23 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   if (buffer_.Width() != w || buffer_.Height() != h) buffer_.SetSize(w, h);
   TCanvas& canvas = buffer_.Canvas();
   const TRect client = GetFrameClientRect();
-  canvas.SetClipRegion(region - client.ToQRect());
+  const QSize frame = FrameSize();
+  const bool composed = !background_.Empty() && background_.Width() == w && background_.Height() == h;
+  // The shadow first; the frame painted afterwards covers all of it inside the
+  // frame, so it stays only in the band beyond the frame's right and bottom edges.
+  if (const int band = ShadowBand(); band > 0 && composed)
+    PaintShadow(buffer_, {w, h, frame.width(), client, band}, background_);
+  canvas.SetClipRegion((region & QRect(QPoint(0, 0), frame)) - client.ToQRect());
   PaintFrame(canvas);
   canvas.SetClipRegion(region & client.ToQRect());
   PaintClientBackground(canvas, client);
   canvas.ResetClip();
+  if (blending_.Enabled() && composed) {
+    const uint8_t value = uint8_t(blending_.Value());
+    BlendFrame(buffer_, frame.width(), frame.height(), client, value, background_);
+    buffer_.SetAlphaRect(value, client);
+    buffer_.DrawUnder(background_, client.Left, client.Top, client);
+  }
   QPainter painter(form_);
   for (const QRect& r : region) DrawOpaque(painter, buffer_, r);
 }
@@ -411,6 +610,9 @@ void TTeDefaultForm::UpdateCursor(int area) {
 
 void TTeDefaultForm::ApplyGeometry(const QRect& r) {
   if (!form_) return;
+  // Read before the window stands there: the screen under the new place still
+  // shows what the window will cover.
+  if (form_->isVisible()) CaptureBackgroundAt(r);
   form_->setGeometry(r);
 }
 
@@ -479,8 +681,7 @@ QRect TTeDefaultForm::SnapDrag(const QRect& proposed) {
   s.SnapToForms = gravitation_.SnapToForms();
   s.OwnedForm = gravitation_.OwnedForm();
   s.BorderDrag = dragging_.DragMode == kfdmBorder;
-  // The window is all frame: no shadow band is painted beside it.
-  s.ShadowSize = 0;
+  s.ShadowSize = ShadowBand();
   const QRect outline = outline_ ? outline_->geometry() : QRect();
   s.Current = TRect::FromQRect(outline.isEmpty() ? form_->geometry() : outline);
   std::vector<TteSnapMonitor> monitors;
@@ -491,7 +692,10 @@ QRect TTeDefaultForm::SnapDrag(const QRect& proposed) {
   s.Area = GetSnapArea(parent ? &parentClient : nullptr, monitors, TRect::FromQRect(form_->geometry()), stayOnTop_);
   std::vector<TTeDefaultForm*> others;
   for (TTeDefaultForm* other : LiveForms()) {
-    if (other == this || !other->Active() || !other->form_ || !other->form_->isVisible()) continue;
+    // Only skinned windows (TTeForm) count; hint windows and the like do not.
+    if (other == this || !other->Active() || !other->form_ || !other->form_->isVisible() ||
+        !qobject_cast<TTeForm*>(other))
+      continue;
     others.push_back(other);
     s.Others.push_back({TRect::FromQRect(other->form_->geometry()), other->gravitation_.SnapToForms()});
   }
@@ -807,6 +1011,11 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
     case QEvent::Resize:
       ApplyFrame();
       break;
+    case QEvent::Move:
+      // Moved by someone else (the window manager): read what is under it now.
+      if (form_->isVisible() && TRect::FromQRect(form_->geometry()) != backgroundRect_)
+        CaptureBackgroundAt(form_->geometry());
+      break;
     case QEvent::MouseButtonPress:
       if (MousePress(static_cast<QMouseEvent*>(event))) Handled();
       break;
@@ -839,6 +1048,7 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
         RestoreTo(prevState_);
       break;
     case QEvent::Show:
+      if (!event->spontaneous() && !ShowAnimation()) CaptureBackgroundAt(form_->geometry());
       if (dragging_.DragMode == kfdmSystemSettings) dragging_.DragMode = kfdmFullDrag;
       if (stayOnTop_) SetStayOnTop(true);
       if (pending_) {
@@ -919,13 +1129,14 @@ void TTeForm::ThemeMessage(uint32_t message, intptr_t wParam, intptr_t lParam) {
 
 std::optional<QRegion> TTeForm::CreateRegion() const {
   if (!Themed() || !Form()) return std::nullopt;
-  return FrameTheme()->GetWindowRegion(WindowKindOf(BorderStyle()), {0, 0, Form()->width(), Form()->height()},
+  const QSize frame = FrameSize();
+  return FrameTheme()->GetWindowRegion(WindowKindOf(BorderStyle()), {0, 0, frame.width(), frame.height()},
                                        ThemeObject());
 }
 
 int TTeForm::HitTest(int x, int y) const {
   if (!Themed()) return TTeDefaultForm::HitTest(x, y);
-  if (!Form() || x < 0 || y < 0 || x >= Form()->width() || y >= Form()->height()) return 0;
+  if (!Form() || x < 0 || y < 0 || x >= FrameSize().width() || y >= FrameSize().height()) return 0;
   const int area = FrameTheme()->WindowHitTest(WindowKindOf(BorderStyle()), WindowInfoNow(), x, y, ThemeObject());
   return area != 0 ? area : SizeGripHit(x, y);
 }

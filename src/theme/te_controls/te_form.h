@@ -78,6 +78,25 @@ class TTeFormRenderEvent : public QEvent {
 
 class TTePopupMenu;
 
+// Whether the screen's pixels can be read (X11; not Wayland nor offscreen): where
+// they cannot, captured backgrounds, painted shadows, translucency and show
+// transitions are off.
+bool ScreenCaptureAvailable();
+// The screen's pixels under r (global coordinates), opaque; out stays empty where
+// they cannot be read.
+void GrabScreen(const TRect& r, TteBitmap& out);
+// Replaces the platform's screen reader (tests read a made-up screen this way);
+// an empty function puts the platform's back.
+void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader);
+// The window as it will show (with its children), into out; outside shape, when
+// one is given, the key colour, which a transition leaves see-through.
+void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out);
+// Plays a show transition from the screen under the window's rectangle to
+// newPicture on a surface over that rectangle, before the window shows (call it
+// with the window placed and not yet on the screen); the last frame stays until
+// the window has painted. False, and nothing done, where the screen cannot be read.
+bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture);
+
 class TTeDefaultForm : public TTeHook {
   Q_OBJECT
  public:
@@ -90,6 +109,9 @@ class TTeDefaultForm : public TTeHook {
   TTeAnimation& Animation() { return animation_; }
   TTeBlending& Blending() { return blending_; }
   TTeShadow& Shadow() { return shadow_; }
+  const TTeAnimation& Animation() const { return animation_; }
+  const TTeBlending& Blending() const { return blending_; }
+  const TTeShadow& Shadow() const { return shadow_; }
   TTeGravitation& Gravitation() { return gravitation_; }
   TTeDragging& Dragging() { return dragging_; }
   TTePopupMenuOptions& SystemMenuOptions() { return systemMenuOptions_; }
@@ -156,6 +178,23 @@ class TTeDefaultForm : public TTeHook {
   virtual void PaintClientBackground(TCanvas& canvas, const TRect& rect);
   virtual void PaintSizeGrip(TCanvas& canvas);
 
+  // Plays the show transition of Animation from the screen under the window to
+  // the painted window, on a surface over the window's place, before the window
+  // itself appears (a window not placed yet is centred on its screen first).
+  // False, and nothing done, when it is off or the screen cannot be read.
+  bool ShowAnimation();
+  bool Animating() const { return animating_; }
+
+  // The shadow band beside and below the frame, in pixels: Shadow.Size while the
+  // shadow is on, the window is not maximised and the screen can be read, else 0.
+  int ShadowBand() const;
+  // The window less the shadow band.
+  QSize FrameSize() const;
+  // Takes a copy of the screen under the global rectangle (reading only what the
+  // previous copy did not cover) while blending or a shadow is on.
+  void CaptureBackgroundAt(const QRect& global);
+  const TteBitmap& CapturedBackground() const { return background_; }
+
   // Re-measures the frame, re-shapes the window and repaints the frame.
   void ApplyFrame();
   void UpdateRegion();
@@ -169,6 +208,9 @@ class TTeDefaultForm : public TTeHook {
 
  protected:
   void HandleMessage(QEvent* event) override;
+  // Whether the frame composes its shadow and translucency itself (a hint form
+  // composes its own).
+  virtual bool FrameComposes() const { return true; }
   // The theme that measures and paints the frame; the classic look's when none has a window.
   virtual TteTheme* FrameTheme() const;
   virtual QString FrameObject() const { return QStringLiteral("default"); }
@@ -244,6 +286,10 @@ class TTeDefaultForm : public TTeHook {
   std::unique_ptr<TTePopupMenu> systemMenu_;
   std::unique_ptr<TteTheme> classic_;
   TteBitmap buffer_;
+  bool animating_ = false;
+  bool applyingOptions_ = false;
+  TteBitmap background_;  // the screen under the window, in window coordinates
+  TRect backgroundRect_;  // where it was read, global
 };
 
 class TTeForm : public TTeDefaultForm, public TteThemeClient {

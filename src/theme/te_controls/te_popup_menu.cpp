@@ -15,6 +15,8 @@
 #include <algorithm>
 
 #include "menu_glyphs.h"
+#include "te_compose.h"
+#include "te_form.h"
 #include "te_theme.h"
 
 // ---- shortcuts
@@ -347,6 +349,19 @@ TRect TTePopupWindow::Margins() const {
   return {3, 3, 3, 3};
 }
 
+int TTePopupWindow::ShadowBand() const {
+  const TTePopupMenuOptions* options = item_->Options();
+  if (!options || !options->Shadow().Enabled() || !ScreenCaptureAvailable()) return 0;
+  return options->Shadow().Size();
+}
+
+void TTePopupWindow::CaptureUnder() {
+  background_.Clear();
+  const TTePopupMenuOptions* options = item_->Options();
+  if (!options || !(options->Shadow().Enabled() || options->Blending().Enabled())) return;
+  GrabScreen(TRect::FromQRect(geometry()), background_);
+}
+
 std::vector<int> TTePopupWindow::ShownItems() const {
   std::vector<int> shown;
   for (int i = 0; i < item_->Count(); ++i)
@@ -394,7 +409,8 @@ void TTePopupWindow::Layout() {
   if (scrolling) y += kScrollButton;
   content_ = QSize(width, y);
   const TRect m = Margins();
-  resize(width + m.Left + m.Right, y + m.Top + m.Bottom);
+  const int band = ShadowBand();
+  resize(width + m.Left + m.Right + band, y + m.Top + m.Bottom + band);
 }
 
 int TTePopupWindow::ItemAt(QPoint local) const {
@@ -704,7 +720,8 @@ void TTePopupWindow::keyPressEvent(QKeyEvent* event) {
 // ---- painting
 
 void TTePopupWindow::PaintFrame(TCanvas& canvas) {
-  const TRect whole{0, 0, width(), height()};
+  const int band = ShadowBand();
+  const TRect whole{0, 0, width() - band, height() - band};
   if (TteTheme* theme = MenuTheme()) {
     theme->PaintMenu(kmkPopup, canvas, whole, item_->ThemeObject);
     return;
@@ -835,12 +852,25 @@ void TTePopupWindow::paintEvent(QPaintEvent* event) {
   TCanvas& canvas = buffer.Canvas();
   canvas.SetOrigin({0, 0});
   canvas.ResetClip();
+  const int band = ShadowBand();
+  const int fw = w - band, fh = h - band;
+  const TRect m = Margins();
+  const TRect client{m.Left, m.Top, fw - m.Right, fh - m.Bottom};
+  const bool composed = background_.Width() == w && background_.Height() == h;
+  // The shadow under everything; the frame covers it inside the frame's size.
+  if (band > 0 && composed) PaintShadow(buffer, {w, h, fw, client, band}, background_);
   PaintFrame(canvas);
   if (item_->Scrolled && item_->ScrollCount > 0) {
     PaintScrollButton(canvas, 1);
     PaintScrollButton(canvas, 2);
   }
   for (int i : ShownItems()) PaintItem(canvas, i);
+  if (const TTePopupMenuOptions* options = item_->Options(); options && options->Blending().Enabled() && composed) {
+    const uint8_t value = uint8_t(options->Blending().Value());
+    BlendFrame(buffer, fw, fh, client, value, background_);
+    buffer.SetAlphaRect(value, client);
+    buffer.DrawUnder(background_, client.Left, client.Top, client);
+  }
   QPainter painter(this);
   DrawOpaque(painter, buffer, event->rect() & rect());
 }
@@ -861,6 +891,19 @@ void OpenSubmenu(TTeItem& item, TTeMenuSession& session, TTePopupWindow* parent,
   window->Layout();
   const QRect monitor = MonitorAt(at);
   window->move(PlaceMenu(window->size(), at, exclusion, false, monitor));
+  window->CaptureUnder();
+  // Only the first level of a menu shows with the transition; its submenus open at once.
+  const TTePopupMenuOptions* options = item.Options();
+  if (!parent && options && options->Animation().Enabled()) {
+    TteBitmap picture;
+    RenderWindowPicture(*window, std::nullopt, picture);
+    QPointer<TTePopupWindow> level(window);
+    PlayShowTransition(*window, options->Animation().Rec(), picture);
+    if (!level || session.Closing) {
+      delete level;
+      return;
+    }
+  }
   window->show();
   window->setFocus();
   if (parent) parent->opening_ = false;

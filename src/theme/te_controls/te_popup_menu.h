@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "te_bitmap.h"
 #include "te_control_base.h"
 #include "te_form_options.h"
 #include "theme_types.h"
@@ -143,8 +144,16 @@ class TTePopupWindow : public QWidget {
   bool Tracking() const { return tracking_; }
   // While a submenu is being opened (its window not yet running).
   bool Opening() const { return opening_; }
-  // The frame's margins and the content size; the window size is their sum.
+  // The frame's margins and the content size; the window size is their sum, plus
+  // the shadow band.
   TRect Margins() const;
+  // The shadow band beside and below the frame: the options' shadow size while it
+  // is on and the screen can be read, else 0.
+  int ShadowBand() const;
+  // Reads the screen under the level where it will show, when it has a shadow or
+  // translucency.
+  void CaptureUnder();
+  const TteBitmap& Background() const { return background_; }
   QSize ContentSize() const { return content_; }
   // Lays the visible children out from the first visible one and sizes the window.
   void Layout();
@@ -203,6 +212,7 @@ class TTePopupWindow : public QWidget {
   QPoint lastMouse_{-1, -1};
   bool mouseMoved_ = false;
   QEventLoop* loop_ = nullptr;
+  TteBitmap background_;  // the screen under the level, for its shadow and translucency
 };
 
 // Shows item's children as one level at the screen point (x, y), kept out of

@@ -309,9 +309,11 @@ void TteEffectEngine::Tick() {
     const int p = EffectProgress(slot.Elapsed, slot.Run->Time());
     slot.Run->Frame(p);
     slot.LastProgress = p;
-    if (slot.Canvas) slot.Run->Work().Draw(*slot.Canvas, slot.X, slot.Y);
+    TCanvas* canvas = slot.Canvas;
+    if (canvas) slot.Run->Work().Draw(*canvas, slot.X, slot.Y);
     if (p >= 100) StopEffect(i);
     slot.Busy = false;
+    if (canvas) emit FrameDrawn(canvas);
   }
 }
 

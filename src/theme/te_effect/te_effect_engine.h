@@ -94,6 +94,10 @@ class TteEffectEngine : public QObject {
   // The generator behind the random choice of effect.
   void SeedRandom(uint64_t seed) { random_.Seed(seed); }
 
+ signals:
+  // A frame has been drawn onto canvas (whoever shows that canvas repaints).
+  void FrameDrawn(TCanvas* canvas);
+
  private:
   struct Slot {
     bool Active = false;

@@ -138,6 +138,9 @@ class TTePopupMenuOptions {
   TTeBlending& Blending() { return blending_; }
   TTeShadow& Shadow() { return shadow_; }
   TTeAnimation& Animation() { return animation_; }
+  const TTeBlending& Blending() const { return blending_; }
+  const TTeShadow& Shadow() const { return shadow_; }
+  const TTeAnimation& Animation() const { return animation_; }
   void SetBlending(const TTeBlending& b) { blending_.Assign(b); }
   void SetShadow(const TTeShadow& s) { shadow_.Assign(s); }
   void SetAnimation(const TTeAnimation& a) { animation_.Assign(a); }
