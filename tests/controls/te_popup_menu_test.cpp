@@ -317,5 +317,7 @@ TEST(PopupMenuEffects, FirstLevelPlaysItsTransitionAndLevelsCastAShadow) {
   const QImage expected = reference.AssignTo().convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (x >= w - 4 || y >= h - 4) ASSERT_EQ(shot.pixel(x, y), expected.pixel(x, y)) << "band pixel " << x << "," << y;
+      if (x >= w - 4 || y >= h - 4) {
+        ASSERT_EQ(shot.pixel(x, y), expected.pixel(x, y)) << "band pixel " << x << "," << y;
+      }
 }

@@ -41,9 +41,13 @@ TEST(ScrollGeometry, ButtonsTrackAndThumbByTable) {
     EXPECT_EQ(g.ThumbSize(), c.Thumb);
     if (c.Thumb > 0) EXPECT_EQ(g.ThumbStart(), c.ThumbStart);
     else EXPECT_TRUE(g.ThumbRect().IsEmpty());
-    if (c.Length < 32) EXPECT_TRUE(g.TrackRect().IsEmpty());
+    if (c.Length < 32) {
+      EXPECT_TRUE(g.TrackRect().IsEmpty());
+    }
     // A thumb placed where the position puts it stands for that position again.
-    if (c.Thumb > 0 && c.Page > 0) EXPECT_EQ(g.PositionForThumbStart(g.ThumbStart()), c.Position);
+    if (c.Thumb > 0 && c.Page > 0) {
+      EXPECT_EQ(g.PositionForThumbStart(g.ThumbStart()), c.Position);
+    }
   }
 }
 
