@@ -3,7 +3,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -13,16 +12,6 @@
 namespace {
 
 const QString kObject = QStringLiteral("default");
-
-// Qt's own bars under the in-place ones take the desktop's scroll-bar thickness.
-class TScrollBarMetricStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_ScrollBarExtent) return GetSystemMetrics(SM_CXVSCROLL);
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-};
 
 bool ListThemed(const TTeControlBase& c) { return ThemeHasList(0, kObject, c.ThemeLink()); }
 
@@ -217,10 +206,7 @@ TTeListView::TTeListView(QWidget* parent) : QTreeWidget(parent), TTeControlBase(
   setAllColumnsShowFocus(true);
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);
-  auto* metrics = new TScrollBarMetricStyle();
-  metrics->setParent(this);
-  verticalScrollBar()->setStyle(metrics);
-  horizontalScrollBar()->setStyle(metrics);
+  UseDesktopScrollBarExtent(*this);
   SetColor(SysColor(COLOR_WINDOW));
   SetFontColor(SysColor(COLOR_WINDOWTEXT));
   ApplyColors();

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -604,6 +605,26 @@ void TTeInplaceScrollBar::Synchronize() {
   bar_->SetSmallChange(q->singleStep());
   bar_->SetLargeChange(std::max(1, page));
   if (isHidden()) show();
+}
+
+namespace {
+
+class TScrollBarMetricStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_ScrollBarExtent) return GetSystemMetrics(SM_CXVSCROLL);
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+}  // namespace
+
+void UseDesktopScrollBarExtent(QAbstractScrollArea& area) {
+  auto* metrics = new TScrollBarMetricStyle();
+  metrics->setParent(&area);
+  area.verticalScrollBar()->setStyle(metrics);
+  area.horizontalScrollBar()->setStyle(metrics);
 }
 
 TTeSubScrollBar::TTeSubScrollBar(QAbstractScrollArea* covered, const Factory& factory)

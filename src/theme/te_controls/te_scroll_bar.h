@@ -201,6 +201,10 @@ class TTeInplaceScrollBar : public TTeControl {
 
 // The pair of in-place bars over a scroll area. The bars are made through factory
 // (plain TTeScrollBars when it is empty); each is a child of the Qt bar it covers.
+// Qt's own bars of the area (under the in-place ones) take the desktop's scroll-bar
+// thickness.
+void UseDesktopScrollBarExtent(QAbstractScrollArea& area);
+
 class TTeSubScrollBar : public QObject {
   Q_OBJECT
  public:

@@ -8,39 +8,15 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScrollBar>
 
+#include "te_list_box.h"
 #include "te_theme.h"
 #include "theme_types.h"
 
 namespace {
 
 const QString kObject = QStringLiteral("default");
-
-QColor ToQColor(TColor c) {
-  const TColor rgb = ColorToRGB(c);
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
-int ItemTextFont(uint8_t state) {
-  switch (state) {
-    case klisHot: return kfListItemTextHot;
-    case klisSelected: return kfListItemTextSelected;
-    case klisSelectedFocused: return kfListItemTextFocused;
-    case klisDisabled: return kfListItemTextDisabled;
-    default: return kfListItemTextNormal;
-  }
-}
-
-class TListBarMetricStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_ScrollBarExtent) return GetSystemMetrics(SM_CXVSCROLL);
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-};
 
 // Detail columns right of the name: size and date.
 constexpr int kSizeWidth = 80;
@@ -99,7 +75,7 @@ void TTeShellListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   TteTheme* theme = list_->Themed() ? list_->Theme() : nullptr;
   if (theme) {
     if (state != klisNormal) theme->PaintListItem(0, canvas, {item, state}, kObject);
-    canvas.Font = theme->Fonts().GetObjectFont(ItemTextFont(state), kObject);
+    canvas.Font = theme->Fonts().GetObjectFont(ListItemTextFont(state), kObject);
     canvas.Font.setFamily(font.family());
     canvas.Font.setPointSizeF(font.pointSizeF());
   } else {
@@ -135,7 +111,7 @@ void TTeShellListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 // ---- list
 
-TTeShellList::TTeShellList(QWidget* parent) : QListView(parent), TTeControlBase(this) {
+TTeShellList::TTeShellList(QWidget* parent) : TTeSkinnedItemView<QListView>(TTeItemFamily::List, parent) {
   model_ = new QFileSystemModel(this);
   model_->setIconProvider(&icons_);
   model_->setReadOnly(true);
@@ -144,18 +120,8 @@ TTeShellList::TTeShellList(QWidget* parent) : QListView(parent), TTeControlBase(
   model_->sort(0, Qt::AscendingOrder);
   setModel(model_);
   setItemDelegate(new TTeShellListDelegate(this));
-  setMouseTracking(true);
   setUniformItemSizes(false);
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(2);
   setEditTriggers(NoEditTriggers);
-  auto* metrics = new TListBarMetricStyle();
-  metrics->setParent(this);
-  verticalScrollBar()->setStyle(metrics);
-  horizontalScrollBar()->setStyle(metrics);
-  SetColor(SysColor(COLOR_WINDOW));
-  SetFontColor(SysColor(COLOR_WINDOWTEXT));
-  ApplyColors();
   SetViewStyle(TTeShellViewStyle::List);
   connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
     if (OnActivate) OnActivate(*this, index);
@@ -167,21 +133,10 @@ TTeShellList::~TTeShellList() {
   // Taking the model away changes the selection: nobody is told any more.
   OnSelectionChange = nullptr;
   OnActivate = nullptr;
-  if (sub_) sub_->Detach();
   setModel(nullptr);
   delete model_;
   model_ = nullptr;
 }
-
-TTeSubScrollBar* TTeShellList::SubScrollBar() {
-  if (!sub_) {
-    sub_ = new TTeSubScrollBar(this);
-    sub_->SetThemeLink(ThemeLink());
-  }
-  return sub_;
-}
-
-bool TTeShellList::Themed() const { return ThemeHasList(0, kObject, ThemeLink()) && Theme(); }
 
 bool TTeShellList::SetFolder(const QString& folder) {
   const QFileInfo info(folder);
@@ -271,94 +226,4 @@ void TTeShellList::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QListView::keyPressEvent(e);
-}
-
-void TTeShellList::SetHot(const QModelIndex& index) {
-  if (hot_ == index) return;
-  const QModelIndex old = hot_;
-  hot_ = index;
-  if (old.isValid()) viewport()->update(visualRect(old));
-  if (index.isValid()) viewport()->update(visualRect(index));
-}
-
-void TTeShellList::ApplyColors() {
-  QPalette pal = palette();
-  pal.setColor(QPalette::Base, ToQColor(Color()));
-  pal.setColor(QPalette::Window, ToQColor(Color()));
-  pal.setColor(QPalette::Text, ToQColor(FontColor()));
-  setPalette(pal);
-  viewport()->update();
-  update();
-}
-
-void TTeShellList::ThemeChanged(int code, intptr_t) {
-  switch (code) {
-    case ktcReplaced:
-    case ktcBecameCurrent:
-      if (Themed()) {
-        SetColor(Theme()->Colors().GetColor(kcList));
-        SetFontColor(Theme()->Fonts().GetObjectFont(kfListItemTextNormal, kObject).Color);
-      } else {
-        SetColor(SysColor(COLOR_WINDOW));
-        SetFontColor(SysColor(COLOR_WINDOWTEXT));
-      }
-      ApplyColors();
-      break;
-    case ktcRemoved:
-      SetColor(SysColor(COLOR_WINDOW));
-      SetFontColor(SysColor(COLOR_WINDOWTEXT));
-      ApplyColors();
-      break;
-    case ktcLookChanged:
-      ApplyColors();
-      break;
-    default:
-      break;
-  }
-}
-
-void TTeShellList::ThemeLinkChanged() {
-  if (sub_) sub_->SetThemeLink(ThemeLink());
-  ThemeChanged(ktcBecameCurrent, 0);
-}
-
-TRect TTeShellList::GetFrameClientRect() const { return TRect::FromQRect(contentsRect()); }
-
-void TTeShellList::PaintFrame(TCanvas& canvas) {
-  const TRect whole{0, 0, width(), height()};
-  if (Themed()) {
-    Theme()->PaintList(0, canvas, whole, kObject);
-    return;
-  }
-  DrawFrame3D(canvas, whole, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-  DrawFrame3D(canvas, Inset(whole, 1), GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNFACE));
-}
-
-void TTeShellList::PaintBackground(TCanvas& canvas) {
-  FillRectColor(canvas, GetFrameClientRect(), GetSysColor(COLOR_BTNFACE));
-}
-
-bool TTeShellList::event(QEvent* e) {
-  if (e->type() == QEvent::Paint) {
-    PaintWidget(static_cast<QPaintEvent*>(e));
-    return true;
-  }
-  if (e->type() == QEvent::Show || e->type() == QEvent::Polish) SubScrollBar();
-  return Dispatch(e, [this](QEvent* ev) { return QListView::event(ev); });
-}
-
-bool TTeShellList::viewportEvent(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::MouseMove:
-      SetHot(indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()));
-      break;
-    case QEvent::Leave:
-      SetHot({});
-      break;
-    default:
-      break;
-  }
-  const bool result = QListView::viewportEvent(e);
-  if (e->type() == QEvent::Wheel && sub_) sub_->Synchronize();
-  return result;
 }

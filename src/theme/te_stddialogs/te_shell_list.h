@@ -8,8 +8,7 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
-#include "te_control_base.h"
-#include "te_scroll_bar.h"
+#include "te_item_view.h"
 #include "te_shell_tree.h"
 
 class TTeShellList;
@@ -27,7 +26,7 @@ class TTeShellListDelegate : public QStyledItemDelegate {
   TTeShellList* list_;
 };
 
-class TTeShellList : public QListView, public TTeControlBase {
+class TTeShellList : public TTeSkinnedItemView<QListView> {
   Q_OBJECT
  public:
   explicit TTeShellList(QWidget* parent = nullptr);
@@ -51,36 +50,19 @@ class TTeShellList : public QListView, public TTeControlBase {
   QStringList SelectedPaths() const;
   // Selects the entry of that name in the folder shown (once the model has it).
   bool SelectName(const QString& name);
-  QModelIndex HotIndex() const { return hot_; }
-  bool Themed() const;
 
   std::function<void(TTeShellList& sender)> OnSelectionChange;
   // Double-click or Enter on an entry.
   std::function<void(TTeShellList& sender, const QModelIndex& index)> OnActivate;
 
-  TTeSubScrollBar* SubScrollBar();
-
-  // TTeControlBase
-  void PaintFrame(TCanvas& canvas) override;
-  void PaintBackground(TCanvas& canvas) override;
-  TRect GetFrameClientRect() const override;
-  void ThemeChanged(int code, intptr_t lParam) override;
-  void ThemeLinkChanged() override;
-
  protected:
-  bool event(QEvent* e) override;
-  bool viewportEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
  private:
-  void ApplyColors();
-  void SetHot(const QModelIndex& index);
   TTeFolderIcons icons_;
   QFileSystemModel* model_ = nullptr;
-  TTeSubScrollBar* sub_ = nullptr;
   QString folder_;
   QStringList patterns_;
   TTeShellViewStyle style_ = TTeShellViewStyle::List;
-  QPersistentModelIndex hot_;
 };

@@ -7,42 +7,17 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
+#include "te_list_box.h"
 #include "te_theme.h"
 #include "theme_types.h"
 
 namespace {
 
 const QString kObject = QStringLiteral("default");
-
-QColor ToQColor(TColor c) {
-  const TColor rgb = ColorToRGB(c);
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
-int ItemTextFont(uint8_t state) {
-  switch (state) {
-    case klisHot: return kfListItemTextHot;
-    case klisSelected: return kfListItemTextSelected;
-    case klisSelectedFocused: return kfListItemTextFocused;
-    case klisDisabled: return kfListItemTextDisabled;
-    default: return kfListItemTextNormal;
-  }
-}
-
-// Qt's own bars under the in-place ones take the desktop's scroll-bar thickness.
-class TTreeBarMetricStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_ScrollBarExtent) return GetSystemMetrics(SM_CXVSCROLL);
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-};
 
 // The expand box of an item with children: a 9 x 9 square with a minus, and a plus
 // while collapsed.
@@ -105,7 +80,7 @@ void TTeShellTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     TteTheme* theme = tree_->Theme();
     const TteListItemInfo info{item, state};
     if (state != klisNormal) theme->PaintTreeItem(0, canvas, info, kObject);
-    canvas.Font = theme->Fonts().GetObjectFont(ItemTextFont(state), kObject);
+    canvas.Font = theme->Fonts().GetObjectFont(ListItemTextFont(state), kObject);
     canvas.Font.setFamily(font.family());
     canvas.Font.setPointSizeF(font.pointSizeF());
     canvas.Brush.Style = TBrushStyle::bsClear;
@@ -130,7 +105,7 @@ void TTeShellTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 // ---- tree
 
-TTeShellTree::TTeShellTree(QWidget* parent) : QTreeView(parent), TTeControlBase(this) {
+TTeShellTree::TTeShellTree(QWidget* parent) : TTeSkinnedItemView<QTreeView>(TTeItemFamily::Tree, parent) {
   model_ = new QFileSystemModel(this);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setReadOnly(true);
@@ -143,43 +118,20 @@ TTeShellTree::TTeShellTree(QWidget* parent) : QTreeView(parent), TTeControlBase(
   setItemDelegate(new TTeShellTreeDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformRowHeights(true);
-  setMouseTracking(true);
   setIndentation(19);
   setAnimated(false);
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(2);
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  auto* metrics = new TTreeBarMetricStyle();
-  metrics->setParent(this);
-  verticalScrollBar()->setStyle(metrics);
-  horizontalScrollBar()->setStyle(metrics);
-  SetColor(SysColor(COLOR_WINDOW));
-  SetFontColor(SysColor(COLOR_WINDOWTEXT));
-  ApplyColors();
   resize(237, 183);
 }
 
 TTeShellTree::~TTeShellTree() {
   OnChange = nullptr;
-  if (sub_) sub_->Detach();
   // The model's reader thread asks the icon provider, a member: the model goes first.
   setModel(nullptr);
   delete model_;
   model_ = nullptr;
 }
-
-TTeSubScrollBar* TTeShellTree::SubScrollBar() {
-  if (!sub_) {
-    sub_ = new TTeSubScrollBar(this);
-    sub_->SetThemeLink(ThemeLink());
-    // Once the user scrolls, the chosen folder no longer pulls the view back.
-    sub_->OnScrolled = [this](Qt::Orientation) { pending_ = QPersistentModelIndex(); };
-  }
-  return sub_;
-}
-
-bool TTeShellTree::Themed() const { return ThemeHasTree(0, kObject, ThemeLink()) && Theme(); }
 
 QString TTeShellTree::PathOf(const QModelIndex& index) const {
   return index.isValid() ? QDir::toNativeSeparators(model_->filePath(index)) : QString();
@@ -267,14 +219,6 @@ void TTeShellTree::keyPressEvent(QKeyEvent* e) {
   QTreeView::keyPressEvent(e);
 }
 
-void TTeShellTree::SetHot(const QModelIndex& index) {
-  if (hot_ == index) return;
-  const QModelIndex old = hot_;
-  hot_ = index;
-  if (old.isValid()) viewport()->update(visualRect(old));
-  if (index.isValid()) viewport()->update(visualRect(index));
-}
-
 void TTeShellTree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
   TCanvas canvas(painter);
   const TRect cell{rect.right() + 1 - indentation(), rect.top(), rect.right() + 1, rect.bottom() + 1};
@@ -286,90 +230,14 @@ void TTeShellTree::drawBranches(QPainter* painter, const QRect& rect, const QMod
   DrawExpandBox(canvas, cell, isExpanded(index), GetSysColor(COLOR_BTNSHADOW), ink, ColorToRGB(Color()));
 }
 
-void TTeShellTree::ApplyColors() {
-  QPalette pal = palette();
-  pal.setColor(QPalette::Base, ToQColor(Color()));
-  pal.setColor(QPalette::Window, ToQColor(Color()));
-  pal.setColor(QPalette::Text, ToQColor(FontColor()));
-  setPalette(pal);
-  viewport()->update();
-  update();
-}
-
-void TTeShellTree::ThemeChanged(int code, intptr_t) {
-  switch (code) {
-    case ktcReplaced:
-    case ktcBecameCurrent:
-      if (Themed()) {
-        SetColor(Theme()->Colors().GetColor(kcTree));
-        SetFontColor(Theme()->Fonts().GetObjectFont(kfListItemTextNormal, kObject).Color);
-      } else {
-        SetColor(SysColor(COLOR_WINDOW));
-        SetFontColor(SysColor(COLOR_WINDOWTEXT));
-      }
-      ApplyColors();
-      break;
-    case ktcRemoved:
-      SetColor(SysColor(COLOR_WINDOW));
-      SetFontColor(SysColor(COLOR_WINDOWTEXT));
-      ApplyColors();
-      break;
-    case ktcLookChanged:
-      ApplyColors();
-      break;
-    default:
-      break;
-  }
-}
-
-void TTeShellTree::ThemeLinkChanged() {
-  if (sub_) sub_->SetThemeLink(ThemeLink());
-  ThemeChanged(ktcBecameCurrent, 0);
-}
-
-TRect TTeShellTree::GetFrameClientRect() const { return TRect::FromQRect(contentsRect()); }
-
-void TTeShellTree::PaintFrame(TCanvas& canvas) {
-  const TRect whole{0, 0, width(), height()};
-  if (Themed()) {
-    Theme()->PaintTree(0, canvas, whole, kObject);
-    return;
-  }
-  DrawFrame3D(canvas, whole, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-  DrawFrame3D(canvas, Inset(whole, 1), GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNFACE));
-}
-
-void TTeShellTree::PaintBackground(TCanvas& canvas) {
-  FillRectColor(canvas, GetFrameClientRect(), GetSysColor(COLOR_BTNFACE));
-}
-
 bool TTeShellTree::event(QEvent* e) {
-  if (e->type() == QEvent::Paint) {
-    PaintWidget(static_cast<QPaintEvent*>(e));
-    return true;
-  }
-  if (e->type() == QEvent::Show || e->type() == QEvent::Polish) SubScrollBar();
-  const bool result = Dispatch(e, [this](QEvent* ev) { return QTreeView::event(ev); });
+  const bool result = TTeSkinnedItemView<QTreeView>::event(e);
   // A folder chosen before the tree showed is scrolled to once the view has its size.
   if (e->type() == QEvent::Show || e->type() == QEvent::Resize) ScrollToPending();
   return result;
 }
 
-bool TTeShellTree::viewportEvent(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::MouseMove:
-      SetHot(indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()));
-      break;
-    case QEvent::Leave:
-      SetHot({});
-      break;
-    case QEvent::Wheel:
-      pending_ = QPersistentModelIndex();
-      break;
-    default:
-      break;
-  }
-  const bool result = QTreeView::viewportEvent(e);
-  if (e->type() == QEvent::Wheel && sub_) sub_->Synchronize();
-  return result;
+void TTeShellTree::UserScrolled() {
+  // Once the user scrolls, the chosen folder no longer pulls the view back.
+  pending_ = QPersistentModelIndex();
 }

@@ -9,8 +9,7 @@
 #include <QTreeView>
 #include <functional>
 
-#include "te_control_base.h"
-#include "te_scroll_bar.h"
+#include "te_item_view.h"
 
 class TTeShellTree;
 
@@ -42,7 +41,7 @@ class TTeShellTreeDelegate : public QStyledItemDelegate {
   TTeShellTree* tree_;
 };
 
-class TTeShellTree : public QTreeView, public TTeControlBase {
+class TTeShellTree : public TTeSkinnedItemView<QTreeView> {
   Q_OBJECT
  public:
   explicit TTeShellTree(QWidget* parent = nullptr);
@@ -56,43 +55,27 @@ class TTeShellTree : public QTreeView, public TTeControlBase {
   // false when there is no such folder.
   bool SelectPath(const QString& path);
   QString SelectedPath() const;
-  // The hot item (under the mouse), or an invalid index.
-  QModelIndex HotIndex() const { return hot_; }
 
   // The folder the user made current (click, right-click or keys).
   std::function<void(TTeShellTree& sender, const QString& path)> OnChange;
 
-  TTeSubScrollBar* SubScrollBar();
-
-  // TTeControlBase
-  void PaintFrame(TCanvas& canvas) override;
-  void PaintBackground(TCanvas& canvas) override;
-  TRect GetFrameClientRect() const override;
-  void ThemeChanged(int code, intptr_t lParam) override;
-  void ThemeLinkChanged() override;
-  bool Themed() const;
-
  protected:
   bool event(QEvent* e) override;
-  bool viewportEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void UserScrolled() override;
 
  private:
-  void ApplyColors();
   void FolderLoaded(const QString& folder);
   // Scrolls the folder SelectPath chose into view once the rows above it are laid out.
   void ScrollToPending();
   void ShowFolder(const QModelIndex& index);
-  void SetHot(const QModelIndex& index);
   TTeFolderIcons icons_;
   QFileSystemModel* model_ = nullptr;
   QPersistentModelIndex pending_;
-  TTeSubScrollBar* sub_ = nullptr;
-  QPersistentModelIndex hot_;
   bool userMove_ = false;
   bool scrollQueued_ = false;
 };
