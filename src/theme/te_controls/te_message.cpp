@@ -172,6 +172,8 @@ TTeMessageForm::TTeMessageForm(TTeMessage& message, const QString& text, TMsgDlg
 }
 
 TTeMessageForm::~TTeMessageForm() {
+  // The in-place bars stop watching the text's area before it is taken apart.
+  delete scrollerBars_;
   delete frame_;
   frame_ = nullptr;
 }
@@ -247,7 +249,7 @@ void TTeMessageForm::Build(TTeMessage& message, const QString& text, TMsgDlgType
     scroller_->setWidgetResizable(false);
     scroller_->setGeometry(textRect);
     scroller_->viewport()->setAutoFillBackground(false);
-    new TTeSubScrollBar(scroller_);
+    scrollerBars_ = new TTeSubScrollBar(scroller_);
     textParent = scroller_->viewport();
     textRect = QRect(0, 0, textRect.width() - barWidth, 0);
   }

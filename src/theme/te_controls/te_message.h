@@ -15,6 +15,7 @@
 
 class TTeCheckBox;
 class TTeLabel;
+class TTeSubScrollBar;
 class QScrollArea;
 
 enum class TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -99,6 +100,7 @@ class TTeMessageForm : public QDialog {
   TTeForm* frame_ = nullptr;
   TTeLabel* label_ = nullptr;
   QScrollArea* scroller_ = nullptr;
+  TTeSubScrollBar* scrollerBars_ = nullptr;
   std::vector<TTeButton*> buttons_;
   std::vector<TMsgDlgBtn> kinds_;
   TMsgDlgButtons set_ = 0;
