@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStandardPaths>
@@ -23,8 +21,10 @@
 #include "file_list_view.h"
 #include "file_names.h"
 #include "home_label.h"
+#include "te_combo_box.h"
 #include "te_form.h"
 #include "te_hint.h"
+#include "te_sedit.h"
 #include "theme_switcher.h"
 #include "te_label.h"
 #include "te_dialogs.h"
@@ -163,14 +163,20 @@ QString TMainWindow::DirectoryText() const { return w_.edtDirectory->text(); }
 void TMainWindow::SetDirectoryText(const QString& text) { w_.edtDirectory->setText(text); }
 bool TMainWindow::OverWriteChecked() const { return w_.checkOverWrite->isChecked(); }
 void TMainWindow::SetOverWriteChecked(bool checked) { w_.checkOverWrite->setChecked(checked); }
-int TMainWindow::NamingIndex() const { return w_.cbNaming->currentIndex(); }
-void TMainWindow::SetNamingIndex(int index) { w_.cbNaming->setCurrentIndex(index); }
+int TMainWindow::NamingIndex() const { return w_.cbNaming->ItemIndex(); }
+void TMainWindow::SetNamingIndex(int index) { w_.cbNaming->SetItemIndex(index); }
 void TMainWindow::FocusDirectory() { w_.edtDirectory->setFocus(Qt::OtherFocusReason); }
 
 // ---- Pages and status ------------------------------------------------------------------
 
 void TMainWindow::ShowPage(TPage page) {
   w_.pages->setCurrentWidget(page == TPage::Options ? w_.panelOption : w_.panelBatch);
+  // The Options page opens with the keyboard in its first field, the directory
+  // (whole text selected, as Tab would leave it).
+  if (page == TPage::Options) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !w_.panelOption->isAncestorOf(focus)) w_.edtDirectory->setFocus(Qt::TabFocusReason);
+  }
 }
 void TMainWindow::SetInfoText(const QString& text) { w_.labelInfo->SetCaption(text); }
 void TMainWindow::SetStatusText(const QString& text) { w_.sbConvert->Panel(1)->SetText(text); }

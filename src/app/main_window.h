@@ -11,17 +11,18 @@
 #include "main_view.h"
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QStackedLayout;
 class TFileListView;
 class TMainWindowThemes;
 class THomeLabel;
+class TTeComboBox;
 class TTeGroupBox;
 class TTeLabel;
 class TTePanel;
 class TTeProgressBar;
+class TTeSComboBox;
+class TTeSEdit;
 class TTeStatusBar;
 class TTeForm;
 class TTeMessage;
@@ -44,9 +45,10 @@ struct TMainWindowWidgets {
   TTeStatusBar* sbConvert;
   TTeProgressBar* progConvert;
   TTeGroupBox *grpOutput, *grpEncoding;
-  QLineEdit* edtDirectory;
+  TTeSEdit* edtDirectory;
   QPushButton* btnDir;
-  QComboBox *cbNaming, *cbFileFormat, *cbAudioSampleRate, *cbAudioBitRate;
+  TTeComboBox* cbNaming;
+  TTeSComboBox *cbFileFormat, *cbAudioSampleRate, *cbAudioBitRate;
   QCheckBox *checkOverWrite, *ckMono;
 };
 

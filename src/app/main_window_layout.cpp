@@ -1,9 +1,7 @@
 // The main window's controls and their places: a column of page buttons on
 // the left, the Batch and Options pages on the right. Layout only.
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -14,9 +12,11 @@
 #include "main_window.h"
 #include "te_button.h"
 #include "te_check_box.h"
+#include "te_combo_box.h"
 #include "te_group_box.h"
 #include "te_panels.h"
 #include "te_progress_bar.h"
+#include "te_sedit.h"
 #include "te_status_bar.h"
 #include "transcoder_commands.h"
 
@@ -127,11 +127,13 @@ TTeTransPanel* Strip(QWidget* parent, int height) {
   return s;
 }
 
-QComboBox* Choice(QWidget* parent, const char* name, const QStringList& entries) {
-  auto* c = new QComboBox(parent);
+// A drop-down list of the platform's combo box, painted by the theme, 16-pixel items.
+TTeSComboBox* Choice(QWidget* parent, const char* name, const QStringList& entries) {
+  auto* c = new TTeSComboBox(parent);
   c->setObjectName(QLatin1String(name));
   c->addItems(entries);
   c->setEditable(false);
+  c->SetItemHeight(16);
   return c;
 }
 
@@ -259,14 +261,23 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   w.grpOutput = Group(w.panelOption, "grpOutput", QStringLiteral("Output"));
   auto* og = static_cast<QGridLayout*>(w.grpOutput->layout());
   og->addWidget(Label(w.grpOutput, QStringLiteral("Ouput Directory:")), 0, 0);
-  w.edtDirectory = new QLineEdit(w.grpOutput);
+  w.edtDirectory = new TTeSEdit(w.grpOutput);
   w.edtDirectory->setObjectName(QStringLiteral("edtDirectory"));
   w.edtDirectory->setToolTip(QStringLiteral("Set the output directory"));
   og->addWidget(w.edtDirectory, 0, 1);
   w.btnDir = Button(w.grpOutput, "btnDir", QStringLiteral("..."), QStringLiteral("Select output directory"), -1, QSize(25, 21));
   og->addWidget(w.btnDir, 0, 2);
   og->addWidget(Label(w.grpOutput, QStringLiteral("Name output file")), 1, 0);
-  w.cbNaming = Choice(w.grpOutput, "cbNaming", NamingList());
+  // The skinned drop-down list, read-only, without auto-complete.
+  w.cbNaming = new TTeComboBox(w.grpOutput);
+  w.cbNaming->setObjectName(QStringLiteral("cbNaming"));
+  w.cbNaming->SetAutoComplete(false);
+  w.cbNaming->SetReadOnly(true);
+  for (const QString& entry : NamingList()) w.cbNaming->Items().Add(entry);
+  w.cbNaming->SetComboStyle(kcsDropDownList);
+  w.cbNaming->SetItemIndex(0);
+  w.cbNaming->SetBevelWidth(1);
+  w.cbNaming->SetBorderWidth(3);
   w.cbNaming->setToolTip(QStringLiteral("Set the naming method for the output file"));
   og->addWidget(w.cbNaming, 1, 1, 1, 2);
   w.checkOverWrite = CheckBox(w.grpOutput, QStringLiteral("Overwrite existing file"));
@@ -292,6 +303,10 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   options->addWidget(w.grpEncoding);
   options->addStretch(1);
   w.pages->addWidget(w.panelOption);
+  // Tab walks the Options page top to down, whatever was made in between.
+  QWidget* order[] = {w.edtDirectory, w.btnDir, w.cbNaming, w.checkOverWrite, w.cbFileFormat, w.ckMono,
+                      w.cbAudioSampleRate, w.cbAudioBitRate};
+  for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   w.pages->setCurrentWidget(w.panelBatch);
   return w;

@@ -1,5 +1,6 @@
 // The main window's behaviour under the offscreen platform, over the fake
 // transcoder.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +20,13 @@
 #include "main_window.h"
 #include "main_window_themes.h"
 #include "home_label.h"
+#include "te_combo_box.h"
 #include "te_form.h"
+#include "theme_switcher.h"
 #include "te_label.h"
 #include "te_panels.h"
 #include "te_progress_bar.h"
+#include "te_sedit.h"
 #include "te_status_bar.h"
 #include "theme_kinds.h"
 #include "te_theme.h"
@@ -134,7 +138,7 @@ TEST_F(MainWindowTest, OptionValuesSurviveARestart) {
   W().cbAudioBitRate->setCurrentIndex(12);
   W().ckMono->setChecked(true);
   W().checkOverWrite->setChecked(true);
-  W().cbNaming->setCurrentIndex(1);
+  W().cbNaming->SetItemIndex(1);
   EXPECT_TRUE(window->close());
   window->Controller().FormDestroy();
   window.reset();
@@ -146,7 +150,64 @@ TEST_F(MainWindowTest, OptionValuesSurviveARestart) {
   EXPECT_TRUE(W().ckMono->isChecked());
   Click(W().btnOption);
   EXPECT_TRUE(W().checkOverWrite->isChecked());
-  EXPECT_EQ(W().cbNaming->currentIndex(), 1);
+  EXPECT_EQ(W().cbNaming->ItemIndex(), 1);
+}
+
+// The Options page by mouse in the whole window, under every theme kind: the naming
+// list opens from its button and takes a clicked row, the format list takes a clicked
+// item of its drop-down list, a folder is typed into the directory; leaving the page
+// hands all of it to the controller.
+TEST_F(MainWindowTest, TheOptionsPageWorksByMouseUnderEveryThemeKind) {
+  for (const QString& choice : {QStringLiteral("stored"), QStringLiteral("Flat"), QStringLiteral("OfficeXP"),
+                                QStringLiteral("none")}) {
+    SCOPED_TRACE(choice.toStdString());
+    Open();
+    QString why;
+    ASSERT_TRUE(window->ThemeSwitcher().Choose(choice, &why)) << why.toStdString();
+    Click(W().btnOption);
+    ASSERT_EQ(W().pages->currentWidget(), static_cast<QWidget*>(W().panelOption));
+    EXPECT_TRUE(W().edtDirectory->hasFocus());  // the page opens in its first field
+
+    TTeComboBox* naming = W().cbNaming;
+    EXPECT_TRUE(naming->ReadOnly());
+    EXPECT_EQ(naming->ComboStyle(), kcsDropDownList);
+    EXPECT_EQ(naming->BevelWidth(), 1);
+    EXPECT_EQ(naming->BorderWidth(), 3);
+    // One line of text and the frame around it.
+    EXPECT_GE(naming->height(), QFontMetrics(naming->font()).height() + 2) << naming->height();
+    EXPECT_GE(W().edtDirectory->height(), 21);
+    EXPECT_LE(W().edtDirectory->height(), 23);
+    const TRect b = naming->ButtonRect();
+    QTest::mouseClick(naming, Qt::LeftButton, {}, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    ASSERT_TRUE(naming->DroppedDown());
+    TTeListBox* list = naming->ListBox();
+    QTest::mouseClick(list, Qt::LeftButton, {},
+                      QPoint(20, list->ContentRect().Top + naming->ItemHeight() + naming->ItemHeight() / 2));
+    EXPECT_FALSE(naming->DroppedDown());
+    EXPECT_EQ(naming->ItemIndex(), 1);
+
+    TTeSComboBox* format = W().cbFileFormat;
+    EXPECT_EQ(format->ItemHeight(), 16);
+    QTest::mouseClick(format, Qt::LeftButton);
+    ASSERT_TRUE(format->DroppedDown());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);  // a release this soon belongs to the opening click
+    QAbstractItemView* view = format->view();
+    const QRect wav = view->visualRect(view->model()->index(4, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, wav.center());
+    EXPECT_TRUE(WaitFor([&] { return !format->DroppedDown(); }, 2000));
+    EXPECT_EQ(format->currentText(), "WAV");
+
+    QTest::mouseClick(W().edtDirectory, Qt::LeftButton);
+    W().edtDirectory->selectAll();
+    QTest::keyClicks(W().edtDirectory, inDir);
+    Click(W().btnBatch);
+    EXPECT_EQ(W().pages->currentWidget(), static_cast<QWidget*>(W().panelBatch));
+    EXPECT_EQ(window->Controller().OutputDir(), inDir);
+    EXPECT_EQ(window->FormatIndex(), 4);
+    EXPECT_EQ(window->NamingIndex(), 1);
+    window->Controller().FormDestroy();
+    window.reset();
+  }
 }
 
 TEST_F(MainWindowTest, BatchDisablesTheListButtonsAndRefusesDeleteAndClosingUntilItEnds) {

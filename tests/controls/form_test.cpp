@@ -1,6 +1,10 @@
 // The skinned window frame and its option classes, offscreen.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -9,6 +13,7 @@
 #include "te_compose.h"
 #include "te_effect_engine.h"
 #include "te_form.h"
+#include "te_popup_menu.h"
 #include "theme_kinds.h"
 
 namespace {
@@ -192,6 +197,61 @@ TEST_F(FormTest, MaximiseRollUpRestoreAndTrayKeepTheirBounds) {
   form->Restore();
   EXPECT_EQ(form->WindowState(), kwsNormal);
   EXPECT_EQ(window->geometry(), normal);
+}
+
+// Mended: the system menu is rebuilt each time it opens, which frees the items of the
+// last one. A command chosen there and still on its way when the menu opens again
+// finds no item and does nothing (the item pointer is guarded).
+TEST_F(FormTest, ASystemMenuCommandWhoseMenuWasRebuiltDoesNothing) {
+  MakeCurrent(nullptr);
+  window->show();
+  int maximizes = 0;
+  form->OnMaximize = [&](TTeDefaultForm&, bool& allow) {
+    ++maximizes;
+    allow = false;
+  };
+  // Each step waits until the system menu's level is running.
+  const auto whenOpen = [](std::function<void(TTePopupWindow&)> step) {
+    // Only the pending timer holds the step (no cycle that would never be freed).
+    auto tick = std::make_shared<std::function<void()>>();
+    *tick = [weak = std::weak_ptr<std::function<void()>>(tick), step] {
+      TTePopupMenu* menu = TTePopupMenu::Current();
+      TTePopupWindow* level = menu ? menu->FirstLevel() : nullptr;
+      if (!level || !level->Tracking()) {
+        if (auto self = weak.lock()) QTimer::singleShot(0, [self] { (*self)(); });
+        return;
+      }
+      step(*level);
+    };
+    QTimer::singleShot(0, [tick] { (*tick)(); });
+  };
+  whenOpen([](TTePopupWindow& level) {
+    for (int i = 0; i < level.Item()->Count(); ++i)
+      if (level.Item()->Items(i)->Caption == QLatin1String("Ma&ximize")) level.SetHot(i);
+    level.ChooseHot();
+  });
+  form->ShowSystemMenu(window->mapToGlobal(QPoint(10, 10)));
+  // The command is posted, not run; the menu opens again before it arrives.
+  EXPECT_EQ(maximizes, 0);
+  whenOpen([](TTePopupWindow& level) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&level, &escape);
+  });
+  form->ShowSystemMenu(window->mapToGlobal(QPoint(10, 10)));
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(maximizes, 0);
+
+  // Without the rebuild the same choice does run.
+  whenOpen([](TTePopupWindow& level) {
+    for (int i = 0; i < level.Item()->Count(); ++i)
+      if (level.Item()->Items(i)->Caption == QLatin1String("Ma&ximize")) level.SetHot(i);
+    level.ChooseHot();
+  });
+  form->ShowSystemMenu(window->mapToGlobal(QPoint(10, 10)));
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(maximizes, 1);
 }
 
 TEST_F(FormTest, TheWindowCanVetoGoingToTheTray) {

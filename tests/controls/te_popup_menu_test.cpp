@@ -181,6 +181,21 @@ TEST(PopupMenu, LevelsStayOnTheMonitorOfTheirPoint) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlaceMenu(size, c.At, c.Exclusion, false, monitor), c.Expected) << c.At.x() << "," << c.At.y();
+
+  // Mended: without an exclusion rectangle a level was only moved back at the right and
+  // bottom edges. On a second monitor to the right of the first it stays on that monitor
+  // at its left and top edges too, and a level larger than the monitor starts at its
+  // top-left corner.
+  const QRect second(1024, 0, 800, 600);
+  const Case onSecond[] = {
+      {{1030, -40}, {}, {1030, 0}},
+      {{1000, 10}, {}, {1024, 10}},
+      {{1800, 590}, {}, {1680, 390}},
+      {{1024, 0}, {}, {1024, 0}},
+  };
+  for (const Case& c : onSecond)
+    EXPECT_EQ(PlaceMenu(size, c.At, c.Exclusion, false, second), c.Expected) << c.At.x() << "," << c.At.y();
+  EXPECT_EQ(PlaceMenu(QSize(900, 700), {1500, 300}, {}, false, second), QPoint(1024, 0));
 }
 
 TEST(PopupMenu, AScrolledLevelShowsItsCountAndDownOnTheLastScrollsByOne) {

@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+#include "te_combo_box.h"
+#include "te_edit.h"
 #include "te_group_box.h"
 #include "te_label.h"
 #include "te_progress_bar.h"
@@ -39,6 +41,67 @@ class TStatusBarAccessible : public QAccessibleWidget {
   }
 };
 
+// Our own edit: editable text with its value, caret and selection (a password edit
+// tells neither its text nor its selection); the combo box as a combo box.
+class TEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  TEditAccessible(TTeEdit* edit, QAccessible::Role role) : QAccessibleWidget(edit, role) {}
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                           : QAccessibleWidget::interface_cast(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !Edit()->ReadOnly();
+    s.readOnly = Edit()->ReadOnly();
+    s.passwordEdit = Edit()->PasswordKind() != pkNone;
+    s.selectableText = true;
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Shown();
+    return QAccessibleWidget::text(t);
+  }
+  // QAccessibleTextInterface
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index == 0 && Edit()->SelLength() > 0 && !Hidden()) {
+      *start = Edit()->SelStart();
+      *end = Edit()->SelStart() + Edit()->SelLength();
+    }
+  }
+  int selectionCount() const override { return Edit()->SelLength() > 0 && !Hidden() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override { Edit()->SetSelLength(0); }
+  void setSelection(int, int start, int end) override {
+    Edit()->SetSelStart(start);
+    Edit()->SetSelLength(end - start);
+  }
+  int cursorPosition() const override { return Edit()->CaretPos(); }
+  void setCursorPosition(int position) override { Edit()->SetCaretPos(position); }
+  QString text(int start, int end) const override { return Shown().mid(start, end - start); }
+  int characterCount() const override { return int(Edit()->Text().size()); }
+  QRect characterRect(int offset) const override {
+    const TRect r = Edit()->GetTextRect();
+    const int x = Edit()->CharX(offset);
+    const QPoint at = Edit()->mapToGlobal(QPoint(x, r.Top));
+    return QRect(at, QSize(std::max(1, Edit()->CharX(offset + 1) - x), r.Height()));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Edit()->IndexAtX(Edit()->mapFromGlobal(point).x());
+  }
+  void scrollToSubstring(int, int end) override { Edit()->SetCaretPos(end); }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+
+ private:
+  TTeEdit* Edit() const { return static_cast<TTeEdit*>(widget()); }
+  bool Hidden() const { return Edit()->PasswordKind() != pkNone; }
+  QString Shown() const { return Hidden() ? QString() : Edit()->Text(); }
+};
+
 // A control named by its caption.
 template <typename Control>
 class TCaptionAccessible : public QAccessibleWidget {
@@ -57,6 +120,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     return new TCaptionAccessible<TTeGroupBox>(group, QAccessible::Grouping);
   if (auto* bar = qobject_cast<TTeProgressBar*>(object)) return new TProgressAccessible(bar);
   if (auto* bar = qobject_cast<TTeStatusBar*>(object)) return new TStatusBarAccessible(bar);
+  if (auto* combo = qobject_cast<TTeComboBox*>(object)) return new TEditAccessible(combo, QAccessible::ComboBox);
+  if (auto* edit = qobject_cast<TTeEdit*>(object)) return new TEditAccessible(edit, QAccessible::EditableText);
   return nullptr;
 }
 

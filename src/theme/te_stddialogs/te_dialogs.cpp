@@ -11,6 +11,7 @@
 
 #include "te_button.h"
 #include "te_label.h"
+#include "te_sedit.h"
 #include "te_shell_tree.h"
 
 namespace {
@@ -79,7 +80,7 @@ TTeDirectoryPanel::TTeDirectoryPanel(QWidget* parent) : QWidget(parent) {
   SelDirLabel = new TTeLabel(this);
   SelDirLabel->setObjectName(QStringLiteral("SelDirLabel"));
   SelDirLabel->SetCaption(QStringLiteral("Selected directory:"));
-  teSelDir = new QLineEdit(this);
+  teSelDir = new TTeSEdit(this);
   teSelDir->setObjectName(QStringLiteral("teSelDir"));
   SelDirLabel->SetFocusControl(teSelDir);
   resize(kPanelWidth, kPanelHeight);

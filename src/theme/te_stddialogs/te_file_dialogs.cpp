@@ -19,6 +19,7 @@
 #include "te_label.h"
 #include "te_message.h"
 #include "te_popup_menu.h"
+#include "te_sedit.h"
 #include "te_shell_list.h"
 
 namespace {
@@ -118,7 +119,7 @@ QString WithDefaultExtension(const QString& name, const QStringList& typePattern
 
 TTeOpenPanel::TTeOpenPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TeOpenPanel"));
-  teFileRoot = new QComboBox(this);
+  teFileRoot = new TTeSComboBox(this);
   teFileRoot->setObjectName(QStringLiteral("teFileRoot"));
   BackButton = ToolButton(this, "BackButton", QStringLiteral("Back"), QStyle::SP_ArrowBack);
   UpButton = ToolButton(this, "UpButton", QStringLiteral("Up"), QStyle::SP_FileDialogToParent);
@@ -126,9 +127,9 @@ TTeOpenPanel::TTeOpenPanel(QWidget* parent) : QWidget(parent) {
   ViewButton = ToolButton(this, "ViewButton", QStringLiteral("View Style"), QStyle::SP_FileDialogListView);
   teFilesList = new TTeShellList(this);
   teFilesList->setObjectName(QStringLiteral("teFilesList"));
-  teFileName = new QLineEdit(this);
+  teFileName = new TTeSEdit(this);
   teFileName->setObjectName(QStringLiteral("teFileName"));
-  teFileTypes = new QComboBox(this);
+  teFileTypes = new TTeSComboBox(this);
   teFileTypes->setObjectName(QStringLiteral("teFileTypes"));
   OkButton = new TTeButton(this);
   OkButton->setObjectName(QStringLiteral("OKButton"));
