@@ -48,9 +48,8 @@ for run in "${runs[@]}"; do
   pids+=($app)
   win=$(timeout 30 xdotool search --sync --onlyvisible --name "^Sonolift " | head -1) || true
   [ -n "$win" ] || { echo "[$theme] no window"; cat "$work/log"; exit 1; }
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  activate "$win"
   xdotool mousemove 1020 760
-  sleep 0.5
   k() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
   # Options: the page opens with the directory focused and its text selected.
   k alt+o
@@ -79,31 +78,14 @@ for run in "${runs[@]}"; do
     sleep 0.1
   done
   [ $ok = 1 ] || { echo "[$theme] no .$ext in the typed folder"; ls -la "$out" "$work/start"; cat "$work/strings.ini"; cat "$work/log"; exit 1; }
-  sleep 0.5  # the file is complete once the batch has ended
   name=$(basename "$made")
   if [ "$naming" = 0 ]; then
     [ "$name" = "clip.$ext" ] || { echo "[$theme] named $name, not after the input"; exit 1; }
   else
     [ "$name" != "clip.$ext" ] || { echo "[$theme] named after the input, not by number"; exit 1; }
   fi
-  # Closing succeeds once the batch has ended. The key goes to the window; every
-  # few tries the window is activated and the key typed for real (the window manager
-  # then asks the window to close), should the window not take sent keys meanwhile.
-  closed=0
-  for i in $(seq 150); do
-    if [ $((i % 5)) = 0 ]; then
-      xdotool windowactivate --sync "$win" 2>/dev/null && xdotool key --clearmodifiers alt+F4 2>/dev/null || true
-    else
-      xdotool key --window "$win" --clearmodifiers alt+F4 2>/dev/null || true
-    fi
-    sleep 0.2
-    if ! kill -0 "$app" 2>/dev/null; then closed=1; break; fi
-  done
-  [ $closed = 1 ] || { echo "[$theme] window did not close"; [ -z "${SHOTS:-}" ] || import -window root "$SHOTS/$theme-close.png"; cat "$work/log"; exit 1; }
-  rc=0
-  wait "$app" || rc=$?
-  forget "$app"
-  [ $rc = 0 ] || { echo "[$theme] sonolift exited with $rc"; cat "$work/log"; exit 1; }
+  # Closing succeeds once the batch has ended (then the output is complete).
+  close_window "$win" "$app" || { echo "[$theme] window did not close"; exit 1; }
   got=$(ffprobe -v error -show_entries format=format_name -of default=nw=1:nk=1 "$made")
   [ "$got" = "$format" ] || { echo "[$theme] $name is $got, not $format"; exit 1; }
   grep -q "^nNaming=$naming" "$work/strings.ini" || { echo "[$theme] naming not saved"; cat "$work/strings.ini"; exit 1; }

@@ -63,12 +63,17 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 # `close_window WIN PID` closes WIN with Alt+F4 and waits for PID (a child of the
-# test) to end; the key is pressed again while the program lives, a bounded number
-# of times. Fails with the program's log when it neither ends nor exits with 0.
+# test) to end; the key is pressed again while the program lives (a busy window's
+# message box answered first), a bounded number of times. Fails with the program's
+# log when it neither ends nor exits with 0.
 close_window() {
-  local win=$1 app=$2 rc=0
+  local win=$1 app=$2 rc=0 box
   for _ in $(seq 50); do
     kill -0 "$app" 2>/dev/null || break
+    # A window still busy says so in a message box (named after the program):
+    # it is answered, and closing is tried again.
+    box=$(xdotool search --onlyvisible --name "^Sonolift$" 2>/dev/null | head -1) || true
+    [ -z "$box" ] || press "$box" Return 2>/dev/null || true
     press "$win" alt+F4 2>/dev/null || true
     for _ in $(seq 20); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   done
