@@ -46,10 +46,13 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # after a bounded number of tries. Keys typed afterwards go through XTEST to the
 # focused window: keys sent to a window with XSendEvent are ignored by Qt.
 activate() {
-  local win=$1
-  for _ in $(seq 100); do
+  local win=$1 i
+  for i in $(seq 200); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && return 0
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && return 0
-    xdotool windowactivate "$win" 2>/dev/null || xdotool windowfocus "$win" 2>/dev/null || true
+    # The window manager is asked; now and then the focus is also set directly.
+    xdotool windowactivate "$win" 2>/dev/null || true
+    [ $((i % 10)) != 0 ] || xdotool windowfocus "$win" 2>/dev/null || true
     sleep 0.1
   done
   echo "the window $win never became active" >&2
