@@ -81,7 +81,13 @@ close_window() {
     for _ in $(seq 20); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   done
   if kill -0 "$app" 2>/dev/null; then
-    echo "sonolift did not close"; cat "$work/log" 2>/dev/null; return 1
+    echo "sonolift did not close; its log, the visible windows and the focus:"
+    cat "$work/log" 2>/dev/null
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      echo "  window $w: $(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+    echo "  focus $(xdotool getwindowfocus 2>/dev/null), active $(xdotool getactivewindow 2>/dev/null), main $win"
+    return 1
   fi
   wait "$app" || rc=$?
   forget "$app"
