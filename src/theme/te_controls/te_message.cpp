@@ -212,7 +212,8 @@ void TTeMessageForm::Build(TTeMessage& message, const QString& text, TMsgDlgType
   QScreen* screen = BoxScreen();
   const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   const int screenWidth = screen ? screen->geometry().width() : 1024;
-  in.Text = MeasureText(message.MessageFont, text, screenWidth / 2);
+  const QSize textSize = MeasureText(message.MessageFont, text, screenWidth / 2);
+  in.Text = textSize;
   const QIcon icon = type == TMsgDlgType::mtCustom ? QIcon() : QApplication::style()->standardIcon(TypeIcon(type));
   in.Icon = message.ShowIconImage && !icon.isNull();
   in.RightToLeft = layoutDirection() == Qt::RightToLeft;
@@ -221,7 +222,7 @@ void TTeMessageForm::Build(TTeMessage& message, const QString& text, TMsgDlgType
   // scrolls inside the rest.
   frame_->SetClientMinimumSize(QSize(1, 1));
   const QMargins frame = contentsMargins();
-  TTeMessageLayout full = MessageBoxLayout(in);
+  const TTeMessageLayout full = MessageBoxLayout(in);
   const int room = work.height() - frame.top() - frame.bottom();
   const int textRoom = in.Text.height() - (full.Client.height() - room);
   const bool scrolls = full.Client.height() > room && textRoom > 0;
@@ -264,7 +265,7 @@ void TTeMessageForm::Build(TTeMessage& message, const QString& text, TMsgDlgType
   label_->SetFontColor(message.MessageFont.Color);
   label_->SetCaption(text);
   if (scrolls) {
-    label_->setGeometry(0, 0, textRect.width(), MeasureText(message.MessageFont, text, screenWidth / 2).height());
+    label_->setGeometry(0, 0, textRect.width(), textSize.height());
     scroller_->setWidget(label_);
   } else {
     label_->setGeometry(textRect);

@@ -191,7 +191,6 @@ QString TTeOpenDialog::StartFolder() const {
 }
 
 void TTeOpenDialog::BuildDialog(QDialog& window, TTeForm& frame) {
-  window_ = &window;
   chosen_.clear();
   history_.clear();
   panel_ = CreatePanel(&window);
@@ -340,29 +339,27 @@ void TTeOpenDialog::Activate(const QStringList& targets) {
       return;
     }
   }
-  if (Saving()) {
-    if (TakeSave(targets[0])) return;
-  } else if (TakeOpen(targets)) {
-    return;
-  }
+  if (Saving())
+    TakeSave(targets[0]);
+  else
+    TakeOpen(targets);
 }
 
-bool TTeOpenDialog::TakeOpen(const QStringList& files) {
+void TTeOpenDialog::TakeOpen(const QStringList& files) {
   for (const QString& f : files) {
     const bool exists = QFileInfo::exists(f);
-    if (!exists && (Options & ofFileMustExist)) return false;
+    if (!exists && (Options & ofFileMustExist)) return;
     if (!exists && (Options & ofCreatePrompt)) {
       if (TeMessageDlg(QStringLiteral("The requested file does not exist. Do you like to create new file?"),
                        TMsgDlgType::mtConfirmation,
                        MsgButton(TMsgDlgBtn::mbYes) | MsgButton(TMsgDlgBtn::mbNo) | MsgButton(TMsgDlgBtn::mbCancel)) != mrYes)
-        return false;
+        return;
     }
   }
   Finish(files);
-  return true;
 }
 
-bool TTeOpenDialog::TakeSave(QString file) {
+void TTeOpenDialog::TakeSave(QString file) {
   const int type = panel_->teFileTypes->currentIndex();
   file = WithDefaultExtension(file, type >= 0 && type < int(filters_.size()) ? filters_[size_t(type)].Patterns : QStringList(),
                               DefaultExt);
@@ -370,22 +367,21 @@ bool TTeOpenDialog::TakeSave(QString file) {
   if (!info.absoluteDir().exists() || info.isDir()) {
     TeMessageDlg(QStringLiteral("You cannot save in the folder you specified. Please choise another location."),
                  TMsgDlgType::mtInformation, MsgButton(TMsgDlgBtn::mbOK));
-    return false;
+    return;
   }
   if (info.exists() && (Options & ofOverwritePrompt)) {
     if (TeMessageDlg(QStringLiteral("%1 already exists. Do you want to replace it?").arg(info.fileName()),
                      TMsgDlgType::mtConfirmation, MsgButton(TMsgDlgBtn::mbYes) | MsgButton(TMsgDlgBtn::mbNo)) != mrYes)
-      return false;
+      return;
   }
   Finish({info.absoluteFilePath()});
-  return true;
 }
 
 void TTeOpenDialog::Finish(const QStringList& files) {
   bool canClose = true;
   chosen_ = files;
   if (OnCanClose) OnCanClose(*this, canClose);
-  if (canClose && window_) window_->accept();
+  if (canClose && Window()) Window()->accept();
 }
 
 void TTeOpenDialog::AcceptDialog() {
@@ -404,7 +400,6 @@ void TTeOpenDialog::DialogClosed(QDialog& window) {
   delete viewMenu_;
   viewMenu_ = nullptr;
   panel_ = nullptr;
-  window_ = nullptr;
 }
 
 void TTeOpenDialog::ShowViewMenu() {

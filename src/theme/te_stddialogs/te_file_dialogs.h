@@ -100,13 +100,12 @@ class TTeOpenDialog : public TTeCustomDialog {
   // Double-click, Enter or the Open/Save button: enters a folder or takes files.
   void Activate(const QStringList& targets);
   void ActivateTyped();
-  bool TakeOpen(const QStringList& files);
-  bool TakeSave(QString file);
+  void TakeOpen(const QStringList& files);
+  void TakeSave(QString file);
   void Finish(const QStringList& files);
   void ShowViewMenu();
 
   TTeOpenPanel* panel_ = nullptr;
-  QDialog* window_ = nullptr;
   std::vector<TFileFilterEntry> filters_;
   QStringList history_;
   QStringList chosen_;
