@@ -1,5 +1,6 @@
 // Skin objects: layout, exact pixels of image painting, states, regions, hit tests and
 // caption-button visibility, on small trees built here.
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "se_objects.h"
@@ -319,6 +320,70 @@ TEST(SkinObjectRegion, RegionsFollowKindsMasksAndKeyedPixels) {
   EXPECT_FALSE(form.Region());
 }
 
+// Sizes come from the file: a shape's cost must not follow them.
+TEST(SkinObjectRegion, RoundMasksOfAnyHeightAreBuiltFromTheirCornersOnly) {
+  TSeSkinObject form;
+  form.Masked = true;
+  auto* round = new TSeSkinObject(&form);
+  round->Kind = skRoundMask;
+  round->Align = saNone;
+  round->MarginLeft = 8;
+  round->MarginTop = 8;
+  round->Width = 40;
+  round->Height = 2'000'000'000;
+  round->SetBounds(Bounds(0, 0, 40, 2'000'000'000));
+  form.SetBounds(Bounds(0, 0, 40, 300));
+  const std::optional<QRegion> r = form.Region();
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->contains(QPoint(0, 0))) << "the corner is cut";
+  EXPECT_TRUE(r->contains(QPoint(20, 0)));
+  EXPECT_TRUE(r->contains(QPoint(0, 1000))) << "the straight middle is one band";
+  EXPECT_LE(r->rectCount(), 20);
+
+  // A small round mask is the same shape row for row as before: corners cut, middle whole.
+  round->SetBounds(Bounds(0, 0, 20, 20));
+  const std::optional<QRegion> small = form.Region();
+  ASSERT_TRUE(small);
+  EXPECT_FALSE(small->contains(QPoint(0, 0)));
+  EXPECT_FALSE(small->contains(QPoint(20, 20)));
+  EXPECT_TRUE(small->contains(QPoint(0, 10)));
+  EXPECT_TRUE(small->contains(QPoint(10, 0)));
+  EXPECT_EQ(small->boundingRect(), QRect(0, 0, 21, 21));
+
+  // Corner ellipses as tall as the object itself: too costly, so the bounding rectangle.
+  round->MarginLeft = 2'000'000'000;
+  round->MarginTop = 2'000'000'000;
+  round->SetBounds(Bounds(0, 0, 40, 2'000'000'000));
+  const std::optional<QRegion> whole = form.Region();
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->rectCount(), 1);
+}
+
+TEST(SkinObjectLayout, CoordinatesFromTheFileCannotOverflow) {
+  // Read through the component stream, as a file gives them.
+  TSeComponent c;
+  c.ClassName = "TSeSkinObject";
+  for (const char* name : {"Left", "Top", "Width", "Height", "MarginLeft", "TextMarginLeft"})
+    c.Properties.push_back({name, TSeValue::Integer(2147483000)});
+  TSeReadLimits limits;
+  TSeSkinObject parent;
+  auto* child = new TSeSkinObject(&parent);
+  child->ReadProperties(c, limits);
+  for (TSeAlign align : {saNone, saTopLeft, saTopRight, saBottomLeft, saBottomRight, saText, saTop,
+                         saBottom, saLeft, saRight, saCenter, saTopRightAngle}) {
+    child->Align = align;
+    parent.SetBounds(Bounds(2147480000, -2147480000, 2147483000, 2147483000));
+    parent.SetBounds(Bounds(0, 0, 64, 48));
+    const TRect r = child->BoundsRect();
+    EXPECT_GE(r.Right, r.Left) << "align " << int(align);
+    TteBitmap bitmap;
+    bitmap.SetSize(8, 8);
+    parent.Paint(bitmap.Canvas(), {});
+    (void)parent.HitTest({2, 2});
+    (void)parent.Region();
+  }
+}
+
 TEST(SkinObjectCopy, CloneCopiesEveryPropertyAndTheChildren) {
   TSkin skin;
   TSeActiveBitmap o;
@@ -339,4 +404,43 @@ TEST(SkinObjectCopy, CloneCopiesEveryPropertyAndTheChildren) {
   ASSERT_EQ(c->Children().size(), 1u);
   EXPECT_STREQ(c->Children()[0]->ClassName(), "TSeTextObject");
   EXPECT_EQ(c->Children()[0]->Parent(), c);
+}
+
+// Under a locale that reads right to left, captions of objects that do not read left to
+// right change sides; centred ones stay.
+TEST(SkinObjectCaption, CaptionsChangeSidesUnderARightToLeftLocale) {
+  const QLocale saved;
+  auto inkSide = [](TSeTextAlign align, uint8_t biDiMode) {
+    TSeSkinObject o;
+    o.TextAlign = align;
+    o.BiDiMode = biDiMode;
+    o.Text = QStringLiteral("WW");
+    o.Font.Color = clBlack;
+    o.SetBounds(Bounds(0, 0, 120, 20));
+    TteBitmap bitmap;
+    bitmap.SetSize(120, 20);
+    bitmap.Fill(0xFFFFFFFF);
+    o.Paint(bitmap.Canvas(), {});
+    int first = -1, last = -1;
+    for (int x = 0; x < 120; ++x)
+      for (int y = 0; y < 20; ++y)
+        if ((bitmap.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    return first < 0 ? 'n' : last < 60 ? 'L' : first >= 60 ? 'R' : 'C';
+  };
+  struct Case {
+    bool rtlLocale;
+    TSeTextAlign align;
+    uint8_t biDiMode;
+    char side;
+  } cases[] = {{false, taLeft, 1, 'L'}, {true, taLeft, 0, 'L'}, {true, taLeft, 1, 'R'},
+               {true, taRight, 2, 'L'}, {true, taCenter, 1, 'C'}, {false, taRight, 1, 'R'}};
+  for (const Case& c : cases) {
+    QLocale::setDefault(c.rtlLocale ? QLocale(QLocale::Arabic, QLocale::Egypt) : QLocale(QLocale::English));
+    EXPECT_EQ(inkSide(c.align, c.biDiMode), c.side)
+        << "rtl " << c.rtlLocale << " align " << int(c.align) << " bidi " << int(c.biDiMode);
+  }
+  QLocale::setDefault(saved);
 }

@@ -1,6 +1,8 @@
 // Compares a loaded skin with what a fixture's sidecar expects.
 #include "skin_fixtures.h"
 
+#include <QSet>
+
 #include <QJsonValue>
 #include <zlib.h>
 
@@ -23,7 +25,11 @@ QJsonValue Number(uint32_t v) { return QJsonValue(double(v)); }
 class TJsonVisitor : public TSePropertyVisitor {
  public:
   QJsonObject Props;
-  void Int(const char* name, int32_t& v) override { Props[QLatin1String(name)] = v; }
+  QSet<QString> Ints;  // the names of the integer properties
+  void Int(const char* name, int32_t& v) override {
+    Props[QLatin1String(name)] = v;
+    Ints << QLatin1String(name);
+  }
   void Bool(const char* name, bool& v) override { Props[QLatin1String(name)] = v; }
   void Enum(const char* name, uint8_t& v, const TSeEnumNames& names) override {
     Props[QLatin1String(name)] = v < names.Count ? QJsonValue(QLatin1String(names.Names[v])) : QJsonValue(v);
@@ -71,11 +77,20 @@ void CompareObject(TSeSkinObject& o, const QJsonObject& want, const QString& whe
     if ((it.key() == QLatin1String("Width") || it.key() == QLatin1String("Height")) &&
         expected.toDouble() < 0)
       expected = 0;
+    // Coordinates are read saturated at +-2^26 (the layout's sums must fit 32 bits); the
+    // writer's sidecars keep the stored number.
+    if (mine.Ints.contains(it.key()) && expected.isDouble()) expected = SeCoord(int64_t(expected.toDouble()));
     if (have.isObject() && expected.isObject()) {
       // Only the fields the sidecar names are asserted.
-      QJsonObject h = have.toObject(), trimmed;
-      for (const QString& k : expected.toObject().keys()) trimmed[k] = h.value(k);
+      QJsonObject h = have.toObject(), trimmed, want = expected.toObject();
+      for (const QString& k : want.keys()) {
+        trimmed[k] = h.value(k);
+        if ((k == QLatin1String("left") || k == QLatin1String("top") || k == QLatin1String("right") ||
+             k == QLatin1String("bottom") || k == QLatin1String("height")) && want[k].isDouble())
+          want[k] = SeCoord(int64_t(want[k].toDouble()));
+      }
       have = trimmed;
+      expected = want;
     }
     if (have != expected)
       out << QStringLiteral("%1: %2 = %3, expected %4").arg(at, it.key(), Show(have), Show(expected));

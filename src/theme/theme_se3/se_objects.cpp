@@ -126,7 +126,7 @@ class TReadVisitor : public TSePropertyVisitor {
     return props_.value(QByteArrayView(key, n), nullptr);
   }
   void Int(const char* name, int32_t& v) override {
-    if (const TSeValue* p = Get(name); p && p->IsInteger()) v = int32_t(p->Int);
+    if (const TSeValue* p = Get(name); p && p->IsInteger()) v = SeCoord(p->Int);
   }
   void Bool(const char* name, bool& v) override {
     if (const TSeValue* p = Get(name); p && (p->Kind == TSeValue::kTrue || p->Kind == TSeValue::kFalse))
@@ -152,8 +152,8 @@ class TReadVisitor : public TSePropertyVisitor {
   void Font(const char* name, TSeFont& f) override {
     if (const TSeValue* p = Get(name, "Charset"); p && p->IsInteger()) f.Charset = uint8_t(p->Int);
     Color((QByteArray(name) + ".Color").constData(), f.Color);
-    if (const TSeValue* p = Get(name, "Height"); p && p->IsInteger()) f.Height = int32_t(p->Int);
-    if (const TSeValue* p = Get(name, "Size"); p && p->IsInteger()) f.SetSize(int32_t(p->Int));
+    if (const TSeValue* p = Get(name, "Height"); p && p->IsInteger()) f.Height = SeCoord(p->Int);
+    if (const TSeValue* p = Get(name, "Size"); p && p->IsInteger()) f.SetSize(SeCoord(p->Int));
     if (const TSeValue* p = Get(name, "Name"); p && p->IsString()) f.Name = p->Text;
     if (const TSeValue* p = Get(name, "Style"); p && p->Kind == TSeValue::kSet) {
       f.Style = 0;
@@ -167,7 +167,7 @@ class TReadVisitor : public TSePropertyVisitor {
     int32_t* edges[] = {&link.Left, &link.Top, &link.Right, &link.Bottom};
     const char* subs[] = {"Left", "Top", "Right", "Bottom"};
     for (int i = 0; i < 4; ++i)
-      if (const TSeValue* p = Get(name, subs[i]); p && p->IsInteger()) *edges[i] = int32_t(p->Int);
+      if (const TSeValue* p = Get(name, subs[i]); p && p->IsInteger()) *edges[i] = SeCoord(p->Int);
   }
   void String(const char* name, QString& v) override {
     if (const TSeValue* p = Get(name); p && p->IsString()) v = p->Text;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRegion>
+#include <algorithm>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -90,6 +91,24 @@ struct TSeReadLimits {
   static constexpr int kMaxDepth = 24;
 };
 
+// What building one window shape may cost, in rows and pixels looked at. The sizes come
+// from the skin file, so a shape that would cost more than a large window's worth is
+// taken as its bounding rectangle, as a bitmap shape larger than any screen is.
+struct TSeRegionBudget {
+  int64_t Left = int64_t(1) << 25;
+  // False once the work done so far exceeds the budget.
+  bool Spend(int64_t work) {
+    Left -= work;
+    return Left >= 0;
+  }
+  bool Exhausted() const { return Left < 0; }
+};
+
+// Every coordinate and size of a skin object stays within this many pixels of the
+// origin, so the layout's sums of a few of them can never overflow 32 bits.
+constexpr int32_t kSeCoordLimit = 1 << 26;
+inline int32_t SeCoord(int64_t v) { return int32_t(std::clamp<int64_t>(v, -kSeCoordLimit, kSeCoordLimit)); }
+
 class TSeSkinObject {
  public:
   // The object is appended to the owner's children, which own it.
@@ -152,7 +171,8 @@ class TSeSkinObject {
   TSeSkinObject* FindByKind(TSeKind kind);
   TSeSkinObject* FindByAction(TSeAction action);
   TSeSkinObject* HitTest(TPoint p);
-  // The window shape of the subtree; none where the object takes no part in it.
+  // The window shape of the subtree; none where the object takes no part in it. A shape
+  // too costly to build is the subtree's bounding rectangle.
   std::optional<QRegion> Region();
   // Sets Bitmaps on the subtree and binds every image link to the image of that name in
   // list (none when the list lacks it), so no link keeps pointing into another skin.
@@ -170,7 +190,8 @@ class TSeSkinObject {
   virtual void SetState(uint8_t state);
   void Prepare();
   virtual void Paint(TCanvas& canvas, const TRect& clip);
-  virtual std::optional<QRegion> CreateRegion();
+  // The object's own shape; nothing when the budget is spent first.
+  virtual std::optional<QRegion> CreateRegion(TSeRegionBudget& budget);
   void ChangeHue(int delta);
   void ChangeBrightness(int delta);
   void SetCharset(uint8_t charset);
@@ -189,6 +210,7 @@ class TSeSkinObject {
   friend void BindSkinTrees(const TSeObjectList&, TteBitmapList*, bool);
   friend std::unique_ptr<TSeSkinObject> ReadSkinObject(QByteArrayView, QByteArrayView, bool,
                                                        TSeSkinObject*, TSeReadLimits&);
+  std::optional<QRegion> RegionWithin(TSeRegionBudget& budget);
   void ShiftColors(TColor (*shift)(TColor, int), int delta);
   void BindTo(TteBitmapList* list, const TSeImageIndex& index);
   void PrepareWith(const TSeImageIndex& index);
@@ -241,7 +263,7 @@ class TSeBitmapObject : public TSeSkinObject {
   bool MaskedAngles = true;
   void VisitProperties(TSePropertyVisitor& v) override;
   void Paint(TCanvas& canvas, const TRect& clip) override;
-  std::optional<QRegion> CreateRegion() override;
+  std::optional<QRegion> CreateRegion(TSeRegionBudget& budget) override;
 
  protected:
   // Paints with image in place of Bitmap (the state swaps of the derived classes).

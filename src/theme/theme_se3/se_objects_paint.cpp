@@ -1,4 +1,6 @@
 // Skin objects: layout, painting, caption buttons' visibility and window regions.
+#include <QLocale>
+#include <bit>
 #include <cmath>
 
 #include "se_objects.h"
@@ -118,19 +120,36 @@ uint8_t MirroredAlign(uint8_t align) {
 
 bool Valid(const TteBitmapLink& link) { return link.IsValid(); }
 
+// A caption's text flags: the alignment's, turned to the other side where the user's
+// locale reads right to left and the object does not read left to right (BiDiMode 0),
+// with the right-to-left reading order for BiDiMode 1.
+uint32_t CaptionFlags(uint8_t align, uint8_t biDiMode) {
+  uint32_t flags = TextAlignFlags(align);
+  if (biDiMode != 0 && QLocale().textDirection() == Qt::RightToLeft) {
+    if (flags & DT_RIGHT)
+      flags &= ~uint32_t(DT_RIGHT);
+    else if (!(flags & DT_CENTER))
+      flags |= DT_RIGHT;
+    if (biDiMode == 1) flags |= DT_RTLREADING;
+  }
+  return flags | DT_NOPREFIX;
+}
+
 }  // namespace
 
 // ---- layout
 
 void TSeSkinObject::SetBounds(const TRect& r) {
-  const int32_t w = std::max(0, r.Width()), h = std::max(0, r.Height());
-  if (r.Left == Left && r.Top == Top && w == Width && h == Height) return;
+  const int32_t left = SeCoord(r.Left), top = SeCoord(r.Top);
+  const int32_t w = SeCoord(std::max<int64_t>(0, int64_t(r.Right) - r.Left));
+  const int32_t h = SeCoord(std::max<int64_t>(0, int64_t(r.Bottom) - r.Top));
+  if (left == Left && top == Top && w == Width && h == Height) return;
   OldLeft = Left;
   OldTop = Top;
   OldWidth = Width;
   OldHeight = Height;
-  Left = r.Left;
-  Top = r.Top;
+  Left = left;
+  Top = top;
   Width = w;
   Height = h;
   AlignChildren();
@@ -153,20 +172,20 @@ void TSeSkinObject::AlignChildren() {
       const int h = c.Height;
       if (c.Align == top) {
         c.SetBounds({r.Left, r.Top, r.Right, r.Top + h});
-        r.Top += h;
+        r.Top = SeCoord(int64_t(r.Top) + h);
       } else if (c.Align == bottom) {
         c.SetBounds({r.Left, r.Bottom - h, r.Right, r.Bottom});
-        r.Bottom -= h;
+        r.Bottom = SeCoord(int64_t(r.Bottom) - h);
       }
     });
     visible([&](TSeSkinObject& c) {
       const int w = c.Width;
       if (c.Align == left) {
         c.SetBounds({r.Left, r.Top, r.Left + w, r.Bottom});
-        r.Left += w;
+        r.Left = SeCoord(int64_t(r.Left) + w);
       } else if (c.Align == right) {
         c.SetBounds({r.Right - w, r.Top, r.Right, r.Bottom});
-        r.Right -= w;
+        r.Right = SeCoord(int64_t(r.Right) - w);
       }
     });
   };
@@ -177,8 +196,8 @@ void TSeSkinObject::AlignChildren() {
     if (!c.Visible || c.Align != saText) continue;
     TCanvas& measure = MeasureCanvas();
     measure.Font = c.GetFont().ToFont();
-    const int w = (c.Text.isEmpty() ? 0 : measure.TextWidth(c.Text)) + c.TextMarginLeft +
-                  c.TextMarginRight;
+    const int w = SeCoord(int64_t(c.Text.isEmpty() ? 0 : measure.TextWidth(c.Text)) + c.TextMarginLeft +
+                          c.TextMarginRight);
     c.SetBounds(Bounds(c.Left, c.Top, w, c.Height));
   }
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
@@ -204,7 +223,7 @@ void TSeSkinObject::AlignChildren() {
           c.SetBounds(Bounds(Left + Width + c.Left - OldLeft - OldWidth, Top + c.Top - OldTop,
                              c.Width, c.Height));
         break;
-      case saBottomLeft: c.Top += Height - OldHeight; break;
+      case saBottomLeft: c.Top = SeCoord(int64_t(c.Top) + Height - OldHeight); break;
       case saBottomRight:
         // Anchored to the bottom-right corner: the child follows the object's right and
         // bottom edges, so its distance to them stays as the skin author drew it.
@@ -317,7 +336,7 @@ void TSeSkinObject::PaintCaption(TCanvas& canvas, const TSeFont& font) {
   const TFont savedFont = canvas.Font;
   const TBrush savedBrush = canvas.Brush;
   TRect r{Left + TextMarginLeft, Top + TextMarginTop, Left + Width - TextMarginRight, Top + Height};
-  const uint32_t flags = TextAlignFlags(TextAlign) | DT_NOPREFIX;
+  const uint32_t flags = CaptionFlags(TextAlign, BiDiMode);
   canvas.Font = font.ToFont();
   if (!Enabled) canvas.Font.Color = 0x808080;
   canvas.Brush.Style = TBrushStyle::bsClear;
@@ -485,52 +504,95 @@ void TSeLinkSkinObject::Paint(TCanvas& canvas, const TRect&) {
 
 namespace {
 
-// The rounded rectangle (l, t, r, b) with corner ellipses ew x eh, row by row.
-QRegion RoundRectRegion(const TRect& rect, int ew, int eh) {
+// The rounded rectangle (l, t, r, b) with corner ellipses ew x eh. Only the corner rows
+// are worked out one by one; rows of the same width are merged into one band, and the
+// straight middle is a single band, so the shape costs the ellipse's height, not the
+// object's. Null when the budget runs out first.
+std::optional<QRegion> RoundRectRegion(const TRect& rect, int ew, int eh, TSeRegionBudget& budget) {
   const int w = rect.Width(), h = rect.Height();
   ew = std::clamp(ew, 0, w);
   eh = std::clamp(eh, 0, h);
   if (ew < 2 || eh < 2) return QRegion(rect.ToQRect());
-  QRegion region;
   const double a = ew / 2.0, b = eh / 2.0;
-  for (int y = 0; y < h; ++y) {
+  // Rows at least b from both edges are straight.
+  const int cornerRows = std::min(h, int(std::ceil(b)) + 1);
+  if (!budget.Spend(2 * int64_t(cornerRows))) return std::nullopt;
+  auto insetAt = [&](int y) {
     const double fromEdge = std::min(y + 0.5, h - y - 0.5);
-    int inset = 0;
-    if (fromEdge < b) {
-      const double dy = (b - fromEdge) / b;
-      inset = int(std::lround(a - a * std::sqrt(std::max(0.0, 1 - dy * dy))));
-    }
-    if (w - 2 * inset > 0) region += QRect(rect.Left + inset, rect.Top + y, w - 2 * inset, 1);
-  }
+    if (fromEdge >= b) return 0;
+    const double dy = (b - fromEdge) / b;
+    return int(std::lround(a - a * std::sqrt(std::max(0.0, 1 - dy * dy))));
+  };
+  std::vector<QRect> bands;
+  auto addRows = [&](int y0, int y1, int inset) {  // rows [y0, y1) of one inset
+    if (y0 >= y1 || w - 2 * inset <= 0) return;
+    const QRect band(rect.Left + inset, rect.Top + y0, w - 2 * inset, y1 - y0);
+    if (!bands.empty() && bands.back().left() == band.left() && bands.back().right() == band.right() &&
+        bands.back().bottom() + 1 == band.top())
+      bands.back().setBottom(band.bottom());
+    else
+      bands.push_back(band);
+  };
+  const int topEnd = std::min(cornerRows, h);
+  const int bottomStart = std::max(topEnd, h - cornerRows);
+  for (int y = 0; y < topEnd; ++y) addRows(y, y + 1, insetAt(y));
+  addRows(topEnd, bottomStart, 0);
+  for (int y = bottomStart; y < h; ++y) addRows(y, y + 1, insetAt(y));
+  QRegion region;
+  region.setRects(bands.data(), int(bands.size()));
   return region;
+}
+
+// The union of many shapes, taken pairwise so that each rectangle is merged about
+// log n times instead of once for every shape that comes after it.
+QRegion UniteAll(std::vector<QRegion> parts) {
+  if (parts.empty()) return {};
+  for (size_t step = 1; step < parts.size(); step *= 2)
+    for (size_t i = 0; i + step < parts.size(); i += 2 * step) parts[i] += parts[i + step];
+  return parts.front();
 }
 
 }  // namespace
 
 std::optional<QRegion> TSeSkinObject::Region() {
+  TSeRegionBudget budget;
+  std::optional<QRegion> region = RegionWithin(budget);
+  if (budget.Exhausted()) return QRegion(BoundsRect().ToQRect());
+  return region;
+}
+
+std::optional<QRegion> TSeSkinObject::RegionWithin(TSeRegionBudget& budget) {
   if (!Visible || Kind == skTranparentOnly || Kind == skTranparent || Kind == skNoMask || Empty())
     return std::nullopt;
   if (!children_.empty() && !DrawIfOwner && Masked) {
-    QRegion all;
-    for (auto& child : children_)
-      if (std::optional<QRegion> r = child->Region()) all += *r;
-    return all;
+    std::vector<QRegion> parts;
+    for (auto& child : children_) {
+      if (!budget.Spend(1)) return std::nullopt;
+      if (std::optional<QRegion> r = child->RegionWithin(budget)) parts.push_back(std::move(*r));
+      if (budget.Exhausted()) return std::nullopt;
+    }
+    // Merging costs about a row per rectangle and level.
+    int64_t rects = 0;
+    for (const QRegion& r : parts) rects += r.rectCount();
+    if (!budget.Spend(rects * int64_t(std::bit_width(parts.size())))) return std::nullopt;
+    return UniteAll(std::move(parts));
   }
-  return CreateRegion();
+  return CreateRegion(budget);
 }
 
-std::optional<QRegion> TSeSkinObject::CreateRegion() {
+std::optional<QRegion> TSeSkinObject::CreateRegion(TSeRegionBudget& budget) {
   if (Kind == skRoundMask)
-    return RoundRectRegion({Left, Top, Left + Width + 1, Top + Height + 1}, MarginLeft, MarginTop);
+    return RoundRectRegion({Left, Top, Left + Width + 1, Top + Height + 1}, MarginLeft, MarginTop, budget);
   return QRegion(BoundsRect().ToQRect());
 }
 
-std::optional<QRegion> TSeBitmapObject::CreateRegion() {
+std::optional<QRegion> TSeBitmapObject::CreateRegion(TSeRegionBudget& budget) {
   if (!Valid(Bitmap)) return std::nullopt;
   // Window parts are small; a shape larger than any screen is taken as its rectangle.
   constexpr int64_t kMaxShapePixels = int64_t(1) << 24;
   if (Kind == skClient || !Masked || int64_t(Width) * Height > kMaxShapePixels)
     return QRegion(BoundsRect().ToQRect());
+  if (!budget.Spend(int64_t(Width) * Height)) return std::nullopt;
   TteBitmap scratch;
   scratch.SetSize(Width, Height);
   scratch.Fill(kTeColorKey);
