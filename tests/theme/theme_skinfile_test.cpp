@@ -299,3 +299,120 @@ TEST(SkinFileTheme, EngineMakesASkinFileTheCurrentTheme) {
   EXPECT_EQ(manager.CurrentTheme()->Name.toStdString(), "Fixture Sample Skin");
   EXPECT_TRUE(manager.CurrentTheme()->HasButton(0, QStringLiteral("default")));
 }
+
+// A bar's frame comes from a named object's own "Frame" or from the scroll box's, never
+// from a part named "Frame" somewhere in the scroll bar's tree.
+TEST(SkinFileTheme, ScrollBarFrameComesFromTheNamedObjectElseTheScrollBox) {
+  TSeSkinSource skin;
+  auto root = [&](const char* name, const char* holder, TColor color) {
+    auto o = std::make_unique<TSeSkinObject>();
+    o->Name = QLatin1String(name);
+    o->Width = o->Height = 8;
+    TSeSkinObject* parent = holder ? Add(o.get(), holder, saNone, 8, 8) : o.get();
+    Add(parent, "Frame", saNone, 8, 8)->Color = color;
+    skin.Objects.push_back(std::move(o));
+  };
+  root("ScrollBar", "TopButton", 0x0000FF);  // a deeper "Frame" inside the bar's parts
+  root("ScrollBox", nullptr, 0x00FF00);
+  root("MyBar", nullptr, 0xFF0000);
+  const std::unique_ptr<TTeSkinFile> theme = ThemeOf(skin);
+  for (const auto& [object, expected] : {std::pair{"default", 0xFF00FF00u}, {"MyBar", 0xFF0000FFu}}) {
+    TteBitmap canvas;
+    canvas.SetSize(8, 8);
+    canvas.Fill(0xFF000000);
+    theme->PaintScrollBar(0, canvas.Canvas(), Bounds(0, 0, 8, 8), QLatin1String(object));
+    EXPECT_EQ(canvas.GetPixel(4, 4), expected) << object;
+  }
+}
+
+// A named status bar's "Panel" gives the text margins, as the default bar's does.
+TEST(SkinFileTheme, StatusPanelTextTakesTheMarginsOfTheNamedBar) {
+  TSeSkinSource skin;
+  for (const auto& [name, margin] : {std::pair{"StatusBar", 0}, {"MyStatus", 30}}) {
+    auto bar = std::make_unique<TSeSkinObject>();
+    bar->Name = QLatin1String(name);
+    bar->Width = bar->Height = 8;
+    Add(bar.get(), "Panel", saNone, 8, 8)->TextMarginLeft = margin;
+    skin.Objects.push_back(std::move(bar));
+  }
+  const std::unique_ptr<TTeSkinFile> theme = ThemeOf(skin);
+  auto firstInkColumn = [&](const char* object) {
+    TteBitmap canvas;
+    canvas.SetSize(80, 20);
+    canvas.Fill(0xFFFFFFFF);
+    canvas.Canvas().Font.Color = clBlack;
+    theme->PaintStatusPanelText(0, canvas.Canvas(), {Bounds(0, 0, 80, 20), 0},
+                                TextInfo(Bounds(0, 0, 80, 20), QStringLiteral("WW"), 0x24), QLatin1String(object));
+    for (int x = 0; x < 80; ++x)
+      for (int y = 0; y < 20; ++y)
+        if ((canvas.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return x;
+    return -1;
+  };
+  const int plain = firstInkColumn("default");
+  ASSERT_GE(plain, 0) << "no text painted";
+  EXPECT_GE(firstInkColumn("MyStatus"), plain + 30);
+}
+
+// The default frame's caption shows in the theme's caption font whatever font the title
+// part would take in its state: an active title in an active window too.
+TEST(SkinFileTheme, DefaultCaptionPaintsInTheThemesCaptionFont) {
+  TSeSkinSource skin;
+  auto form = std::make_unique<TSeSkinObject>();
+  form->Name = QStringLiteral("Form");
+  form->Kind = skForm;
+  TSeSkinObject* caption = Add(form.get(), "Caption", saMostTop, 0, 24, skCaption);
+  auto* title = Add<TSeActiveObject>(caption, "Title", saClient, 0, 0, skTitle);
+  title->Font.Color = 0x00FF00;
+  title->ActiveFont.Color = 0xFF0000;
+  Add(form.get(), "Client", saClient, 0, 0, skClient);
+  skin.Objects.push_back(std::move(form));
+  const std::unique_ptr<TTeSkinFile> theme = ThemeOf(skin);
+  for (bool active : {true, false}) {
+    TFont& themeFont = theme->Fonts().GetFont(active ? kfCaptionTextNormal : kfCaptionTextInactive);
+    themeFont.Color = 0x0000FF;
+    themeFont.setBold(true);
+    const TteWindowInfo info = WindowInfo(Bounds(0, 0, 200, 100), active, 0, QStringLiteral("WWWWWWWW"));
+    TteBitmap canvas;
+    canvas.SetSize(200, 100);
+    canvas.Fill(0xFFFFFFFF);
+    theme->PaintWindow(0, canvas.Canvas(), info, QStringLiteral("default"));
+    theme->PaintWindowCaption(0, canvas.Canvas(), info, Bounds(0, 0, 200, 24), QStringLiteral("default"));
+    int themeInk = 0, ownInk = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const uint32_t p = canvas.GetPixel(x, y) & 0xFFFFFF;
+        themeInk += p == 0xFF0000;  // TColor 0x0000FF (red) as ARGB
+        ownInk += p == 0x0000FF || p == 0x00FF00;
+      }
+    EXPECT_GT(themeInk, 0) << "active " << active;
+    EXPECT_EQ(ownInk, 0) << "active " << active;
+  }
+}
+
+// A file's sizes decide how much a window shape costs only up to a bound: a masked form
+// holding a round mask two billion pixels high gives its shape at once, as the frame
+// asks for it on every resize.
+TEST(SkinFileTheme, AHugeRoundMaskInTheFormGivesAShapeAtOnce) {
+  TSeSkinSource skin;
+  auto form = std::make_unique<TSeSkinObject>();
+  form->Name = QStringLiteral("Form");
+  form->Kind = skForm;
+  TSeSkinObject* round = Add(form.get(), "Round", saNone, 300, 2'000'000'000, skRoundMask);
+  round->MarginLeft = round->MarginTop = 40;
+  round->Left = 2'147'483'000;  // and a position whose sums overflow 32 bits
+  Add(form.get(), "Client", saClient, 0, 0, skClient);
+  skin.Objects.push_back(std::move(form));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("round.oskn"));
+  skin.SaveToFile(file, TSeSkinFilterCompressed::Class());
+  TteThemeManager manager;
+  const std::unique_ptr<TteTheme> theme = manager.LoadThemeFromFile(file);
+  ASSERT_TRUE(theme);
+  for (const TRect& r : {Bounds(0, 0, 522, 410), Bounds(0, 0, 1920, 1080)}) {
+    const std::optional<QRegion> shape = theme->GetWindowRegion(0, r, QStringLiteral("default"));
+    ASSERT_TRUE(shape);
+    TteBitmap canvas;
+    canvas.SetSize(r.Width(), r.Height());
+    theme->PaintWindow(0, canvas.Canvas(), WindowInfo(r, true, 0, QStringLiteral("x")), QStringLiteral("default"));
+  }
+}

@@ -51,6 +51,32 @@ TSeAction ActionOf(const TSeSkinObject* o) {
   return sbaNone;
 }
 
+// Every font an object stores, to be set for one paint and put back afterwards.
+class TSeFontSlots : public TSePropertyVisitor {
+ public:
+  void Int(const char*, int32_t&) override {}
+  void Bool(const char*, bool&) override {}
+  void Enum(const char*, uint8_t&, const TSeEnumNames&) override {}
+  void Color(const char*, TColor&) override {}
+  void Font(const char*, TSeFont& v) override { slots_.push_back({&v, v}); }
+  void Image(const char*, TteBitmapLink&) override {}
+  void String(const char*, QString&) override {}
+  void SetAll(const TSeFont& font) {
+    for (auto& [slot, saved] : slots_) {
+      slot->Name = font.Name;
+      slot->Height = font.Height;
+      slot->Color = font.Color;
+      slot->Style = font.Style;
+    }
+  }
+  void Restore() {
+    for (auto& [slot, saved] : slots_) *slot = saved;
+  }
+
+ private:
+  std::vector<std::pair<TSeFont*, TSeFont>> slots_;
+};
+
 // The hit code of a caption button, by its action.
 int ActionHitCode(TSeAction action) {
   switch (action) {
@@ -401,19 +427,23 @@ void TTeSkinFile::PaintWindowCaption(uint8_t kind, TCanvas& canvas, const TteWin
   TSeSkinObject* title = window->FindByKind(skTitle);
   if (!title) return;
   const bool named = Named(objectName) != nullptr;
-  const TSeFont savedFont = title->Font;
   const uint8_t savedState = title->State;
+  // The default frame's caption shows in the theme's caption font whichever of its fonts
+  // the title would take in its state (an active bitmap title in an active window paints
+  // its ActiveFont, not Font): every font slot of the title gets it for the paint.
+  TSeFontSlots fonts;
   if (named) {
     title->SetState(info.Active ? 7 : 0);
   } else {
-    // The default frame's caption takes the theme's caption fonts.
     const TFont& f = Fonts().GetFont(info.Active ? kfCaptionTextNormal : kfCaptionTextInactive);
     title->SetState(0);
-    title->Font.Name = f.family();
-    title->Font.SetSize(FontSize(f));
-    title->Font.Color = f.Color;
-    title->Font.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) |
-                        (f.strikeOut() ? 8 : 0);
+    title->VisitProperties(fonts);
+    TSeFont caption;
+    caption.Name = f.family();
+    caption.SetSize(FontSize(f));
+    caption.Color = f.Color;
+    caption.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0);
+    fonts.SetAll(caption);
   }
   if (title->TextMarginRightStretch) {
     int edge = rect.Right;
@@ -431,7 +461,7 @@ void TTeSkinFile::PaintWindowCaption(uint8_t kind, TCanvas& canvas, const TteWin
   if (shift) title->TextMarginLeft -= 20;
   title->Text.clear();
   if (!named) {
-    title->Font = savedFont;
+    fonts.Restore();
     title->SetState(savedState);
   }
 }
@@ -596,7 +626,8 @@ bool TTeSkinFile::IsScrollBarTransparent(uint8_t kind, const QString&) {
 }
 
 void TTeSkinFile::PaintScrollBar(uint8_t, TCanvas& canvas, const TRect& rect, const QString& objectName) {
-  TSeSkinObject* frame = Child(Family(objectName, kScrollBar), "Frame");
+  // The bar's own root is not consulted: its "Frame" may be any part deep in its tree.
+  TSeSkinObject* frame = Child(Named(objectName), "Frame");
   if (!frame) frame = Child(cache_[kScrollBoxFrame], "Frame");
   PaintAt(frame, canvas, rect, 0);
 }
@@ -724,7 +755,7 @@ void TTeSkinFile::PaintStatusPanel(uint8_t, TCanvas& canvas, const TteStatusPane
 void TTeSkinFile::PaintStatusPanelText(uint8_t kind, TCanvas& canvas, const TteStatusPanelInfo& info,
                                        const TteTextInfo& text, const QString& objectName) {
   TteTextInfo t = text;
-  if (TSeSkinObject* panel = Child(cache_[kStatusBar], "Panel")) {
+  if (TSeSkinObject* panel = Child(Family(objectName, kStatusBar), "Panel")) {
     t.Rect.Left += panel->TextMarginLeft;
     t.Rect.Right -= panel->TextMarginRight;
     t.Rect.Top += panel->TextMarginTop;
