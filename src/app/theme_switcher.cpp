@@ -3,11 +3,13 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "app_error.h"
 #include "ini_file.h"
 #include "main_window_themes.h"
 #include "te_form.h"
+#include "te_theme.h"
 #include "theme_flat.h"
 #include "theme_manager.h"
 #include "theme_officexp.h"
@@ -16,6 +18,21 @@ namespace {
 
 const QString kSection = QStringLiteral("Sonolift");
 const QString kKey = QStringLiteral("Theme");
+
+// A theme from a file must leave the window usable: a frame whose borders cover the
+// window, or whose shape leaves the contents out, would leave nothing to click.
+bool LeavesTheWindowUsable(TteTheme& theme) {
+  const QString object = QStringLiteral("default");
+  if (!theme.HasWindow(kwkSizeable, object)) return true;
+  const TRect window = Bounds(0, 0, 640, 480);
+  const uint16_t buttons = WindowButtonBit(kbiSysMenu) | WindowButtonBit(kbiClose) |
+                           WindowButtonBit(kbiMaximize) | WindowButtonBit(kbiMinimize);
+  const TRect content =
+      theme.WindowContentRect(kwkSizeable, WindowInfo(window, true, buttons, QStringLiteral("Sonolift")), object);
+  if (content.Width() < window.Width() / 2 || content.Height() < window.Height() / 2) return false;
+  const std::optional<QRegion> shape = theme.GetWindowRegion(kwkSizeable, window, object);
+  return !shape || shape->contains(content.ToQRect().center());
+}
 
 }  // namespace
 
@@ -82,6 +99,10 @@ bool TThemeSwitcher::Apply(const QString& choice, QString* why, bool remember) {
       if (!theme)
         reason = QFileInfo::exists(choice) ? QStringLiteral("\"%1\" is not a theme this program can read.").arg(choice)
                                            : QStringLiteral("\"%1\" does not exist.").arg(choice);
+      else if (!LeavesTheWindowUsable(*theme)) {
+        theme.reset();
+        reason = QStringLiteral("\"%1\" leaves no room for the window's contents.").arg(choice);
+      }
     }
   } catch (const std::exception& e) {
     theme.reset();
@@ -112,5 +133,11 @@ void TThemeSwitcher::RestoreRemembered() {
   if (settingsFile_.isEmpty()) return;
   const QString choice = TIniFile(settingsFile_).ReadString(kSection, kKey, QString()).trimmed();
   if (choice.isEmpty() || choice == current_) return;
-  Apply(choice, nullptr, false);  // already remembered: no write at start
+  QString why;
+  // Already remembered: no write at start. One that no longer loads leaves the theme
+  // in force (the built-in one), and the user is told once the window is up.
+  if (!Apply(choice, &why, false) && ShowMessage)
+    QTimer::singleShot(0, &form_, [show = ShowMessage, why] {
+      show(why + QStringLiteral(" The built-in theme is used instead."));
+    });
 }

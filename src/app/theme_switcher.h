@@ -32,11 +32,12 @@ class TThemeSwitcher {
   // Adds the "Theme" submenu.
   void AddMenu(QMenu& menu);
   // Makes the choice current and remembers it; false with the reason when it
-  // cannot be loaded (the theme in force stays).
+  // cannot be loaded or would leave the window unusable (the theme in force stays).
   bool Choose(const QString& choice, QString* why = nullptr) { return Apply(choice, why, true); }
   QString Current() const { return current_; }
-  // The remembered choice, if any, made current again (quietly kept as it is
-  // when it no longer loads).
+  // The remembered choice, if any, made current again; when it no longer loads (or
+  // leaves the window unusable) the theme in force stays and ShowMessage says why once
+  // the event loop runs.
   void RestoreRemembered();
 
   // Tells the user why a theme could not be chosen; asks for a theme file.

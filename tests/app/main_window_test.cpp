@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include "main_window.h"
 #include "main_window_themes.h"
+#include "covering_skin.h"
 #include "home_label.h"
 #include "te_combo_box.h"
 #include "te_form.h"
@@ -348,6 +349,27 @@ TEST_F(MainWindowTest, EveryControlRepaintsInTheThemeMadeCurrent) {
 }
 
 // A truncated payload and a packed stream with nothing behind its magic.
+// A remembered theme file that no longer gives a usable look (gone, damaged, or a frame
+// that covers the window) leaves the built-in theme in force, and the user is told why.
+TEST_F(MainWindowTest, ARememberedThemeThatCannotBeUsedFallsBackToTheBuiltInOneWithAWord) {
+  const QString covering = tmp.filePath("covering.uskn");
+  WriteCoveringSkin(covering);
+  const QString damaged = tmp.filePath("damaged.oskn");
+  Write(damaged, "_DCT\0not a skin at all");
+  for (const QString& file : {tmp.filePath("gone.uskn"), damaged, covering}) {
+    Write(tmp.path() + "/strings.ini",
+          "[Common]\nstrOutputDir=" + outDir.toUtf8() + "\n[Sonolift]\nTheme=" + file.toUtf8() + "\n");
+    messages.clear();
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); })) << file.toStdString();
+    EXPECT_TRUE(messages.first().contains(file)) << messages.first().toStdString();
+    EXPECT_TRUE(messages.first().endsWith("The built-in theme is used instead.")) << messages.first().toStdString();
+    EXPECT_EQ(window->ThemeSwitcher().Current(), kStoredThemeChoice);
+    window->Controller().FormDestroy();
+    window.reset();
+  }
+}
+
 TEST(MainWindowThemes, DamagedStoredThemeLeavesNoThemeAndNoFailure) {
   for (const QByteArray& payload :
        {QByteArray("\x02\xff\xff\xff\x7f", 5), QByteArray("\x02\0\0\0\0\x07\0\0\0\0\0\0\0OVMSSTL", 20)}) {
