@@ -4,6 +4,8 @@
 
 #include <cfenv>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "app_error.h"
 #include "file_names.h"
@@ -48,9 +50,26 @@ class TFirstPaintWatch : public QObject {
 
 void QuitAfterFirstPaint(QWidget& window) { qApp->installEventFilter(new TFirstPaintWatch(window)); }
 
+// The answer to --help or --version, or null to open the window. Asked before the GUI
+// starts, so that both answer where no display can be opened (over ssh, in a script).
+const char* InformationAsked(int argc, char* argv[]) {
+  static std::string version;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") return kUsage;
+    if (arg == "--version") return (version = "Sonolift " SONOLIFT_VERSION "\n").c_str();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const char* answer = InformationAsked(argc, argv)) {
+    std::fputs(answer, stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Sonolift"));
   QApplication::setApplicationVersion(QStringLiteral(SONOLIFT_VERSION));
@@ -62,12 +81,6 @@ int main(int argc, char* argv[]) {
   for (const QString& arg : DecodeArguments(argc, argv)) {
     if (!optionsEnd && arg == u"--") {
       optionsEnd = true;
-    } else if (!optionsEnd && (arg == u"--help" || arg == u"-h")) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (!optionsEnd && arg == u"--version") {
-      std::printf("Sonolift %s\n", SONOLIFT_VERSION);
-      return 0;
     } else {
       files << arg;
     }

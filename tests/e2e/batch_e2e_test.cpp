@@ -515,17 +515,23 @@ TEST_F(BatchE2E, TheWindowProgramAnswersHelpAndVersionAndSaysWhyItEnds) {
     QStringList args;
     int exitCode;
     QString out, err;
+    bool display;  // false: no display at all, as over ssh or in a script
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: sonolift [FILE...]", ""},
-      {{"--version"}, 0, "Sonolift ", ""},
-      {{work.filePath("missing.mp4")}, 1, "", "nothing to do"},
+      {{"--help"}, 0, "Usage: sonolift [FILE...]", "", false},
+      {{"--version"}, 0, "Sonolift ", "", false},
+      {{"--", "--help"}, 1, "", "nothing to do", true},
+      {{work.filePath("missing.mp4")}, 1, "", "nothing to do", true},
   };
   for (const Case& c : cases) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SONOLIFT_INI", work.filePath("strings.ini"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (c.display) {
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    }
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(SONOLIFT_GUI), c.args);
     ASSERT_TRUE(p.waitForFinished(60000)) << c.args.join(" ").toStdString();
