@@ -173,19 +173,17 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
 
 // ---- registry
 
-void TteBitmapRegistry::Add(TteBitmap* bitmap) {
-  if (std::find(bitmaps_.begin(), bitmaps_.end(), bitmap) == bitmaps_.end())
-    bitmaps_.push_back(bitmap);
-}
+void TteBitmapRegistry::Add(TteBitmap* bitmap) { bitmaps_.insert(bitmap); }
 
-void TteBitmapRegistry::Remove(TteBitmap* bitmap) {
-  bitmaps_.erase(std::remove(bitmaps_.begin(), bitmaps_.end(), bitmap), bitmaps_.end());
-}
+void TteBitmapRegistry::Remove(TteBitmap* bitmap) { bitmaps_.erase(bitmap); }
+
+void TteBitmapRegistry::NoteCanvas(TteBitmap* bitmap, const TCanvas* canvas) { owners_[canvas] = bitmap; }
+
+void TteBitmapRegistry::ForgetCanvas(const TCanvas* canvas) { owners_.erase(canvas); }
 
 TteBitmap* TteBitmapRegistry::FindByCanvas(const TCanvas* canvas) const {
-  for (TteBitmap* b : bitmaps_)
-    if (b->ExistingCanvas() == canvas) return b;
-  return nullptr;
+  const auto owner = owners_.find(canvas);
+  return owner != owners_.end() && bitmaps_.contains(owner->second) ? owner->second : nullptr;
 }
 
 TteBitmapRegistry& BitmapRegistry() {
@@ -204,7 +202,10 @@ void TteBitmap::FreeAligned::operator()(TteColor* p) const {
 
 TteBitmap::TteBitmap() = default;
 
-TteBitmap::~TteBitmap() { Clear(); }
+TteBitmap::~TteBitmap() {
+  Clear();
+  if (canvas_) BitmapRegistry().ForgetCanvas(canvas_.get());
+}
 
 void TteBitmap::Clear() {
   BitmapRegistry().Remove(this);
@@ -236,7 +237,10 @@ void TteBitmap::SetSize(int32_t width, int32_t height) {
 }
 
 TCanvas& TteBitmap::Canvas() {
-  if (!canvas_) canvas_ = std::make_unique<TCanvas>(surface_.get());
+  if (!canvas_) {
+    canvas_ = std::make_unique<TCanvas>(surface_.get());
+    BitmapRegistry().NoteCanvas(this, canvas_.get());
+  }
   return *canvas_;
 }
 

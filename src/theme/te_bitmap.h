@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "canvas.h"
@@ -147,16 +149,21 @@ class TteBitmap {
 };
 
 // Every bitmap that has pixels, so that a draw onto a canvas can tell whether the
-// canvas is a bitmap's own and work on its pixels directly.
+// canvas is a bitmap's own and work on its pixels directly. Every operation takes constant
+// time: a skin holds tens of thousands of images, and every draw asks.
 class TteBitmapRegistry {
  public:
   void Add(TteBitmap* bitmap);
   void Remove(TteBitmap* bitmap);
+  // A bitmap's canvas is made once and lives as long as the bitmap.
+  void NoteCanvas(TteBitmap* bitmap, const TCanvas* canvas);
+  void ForgetCanvas(const TCanvas* canvas);
   TteBitmap* FindByCanvas(const TCanvas* canvas) const;
   size_t Count() const { return bitmaps_.size(); }
 
  private:
-  std::vector<TteBitmap*> bitmaps_;
+  std::unordered_set<TteBitmap*> bitmaps_;
+  std::unordered_map<const TCanvas*, TteBitmap*> owners_;
 };
 TteBitmapRegistry& BitmapRegistry();
 
