@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the resource-library readers: the module reader and its
 // lookups, the name lists and the bitmap decoder on whatever is found, the bitmap
-// decoder on the bytes themselves, and a whole theme load from a file holding them.
+// decoder on the bytes themselves, and a whole theme load from a file holding them; a
+// theme that loads is used the way the program uses one.
 #include <QTemporaryFile>
 #include <cstdint>
 
 #include "app_error.h"
 #include "pe_resources.h"
+#include "theme_exercise.h"
 #include "theme_msux.h"
 
 namespace {
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // than the load itself, and a load must cope with whatever the last one left.
   static TTeThemeMsStyles* theme = new TTeThemeMsStyles;
   try {
-    theme->LoadFromFile(file.fileName());
+    if (theme->LoadFromFile(file.fileName())) ExerciseTheme(*theme);
   } catch (const EAppError&) {
   }
   return 0;

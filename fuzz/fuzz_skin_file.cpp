@@ -1,26 +1,17 @@
 // Feeds arbitrary bytes to the skin-file readers: as a stream (filter by signature), as
 // the body of each of the four variants (packed here for the compressed ones), and to
 // the component stream's binary and text forms. A skin that loads is laid out, painted,
-// asked for its window shape and written back by every filter, and must read again.
+// asked for its window shape and written back by every filter, and must read again; it
+// is then loaded as a theme and used the way the program uses one.
 #include <QBuffer>
-#include <QGuiApplication>
 #include <cstdint>
 
 #include "se_source.h"
 #include "te_compress.h"
+#include "theme_exercise.h"
+#include "theme_skinfile.h"
 
 namespace {
-
-void EnsureApplication() {
-  // Text is measured while laying out, and fonts need a GUI application.
-  static int argc = 1;
-  static char name[] = "fuzz_skin_file";
-  static char* argv[] = {name, nullptr};
-  if (!QGuiApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv);
-  }
-}
 
 void Exercise(TSeSkinSource& skin) {
   TteBitmap canvas;
@@ -59,6 +50,10 @@ void Load(QByteArray bytes, const TSeSkinFilterClass* filter) {
     return;
   }
   Exercise(skin);
+  TTeSkinFile theme;
+  QBuffer again(&bytes);
+  again.open(QIODevice::ReadOnly);
+  if (theme.LoadFromStream(again)) ExerciseTheme(theme);
 }
 
 QByteArray Packed(const QByteArray& signature, const QByteArray& body) {
@@ -75,7 +70,7 @@ QByteArray Packed(const QByteArray& signature, const QByteArray& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnsureApplication();
+  EnsureGuiApplication();
   if (size == 0) return 0;
   const uint8_t mode = data[0] % 7;
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));

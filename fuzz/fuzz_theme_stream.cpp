@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the stored-theme readers: as a "ThemeStream" payload, as a
 // packed stream, and (compressed here) as the body of a packed stream. Whatever loads
-// must save and load back to the same body.
+// must save and load back to the same body, and is used the way the program uses a theme.
 #include <QBuffer>
 #include <cstdint>
 
 #include "app_error.h"
 #include "te_compress.h"
 #include "te_engine.h"
+#include "theme_exercise.h"
 #include "theme_manager.h"
 #include "theme_msux.h"
 
@@ -34,6 +35,7 @@ void LoadPacked(QByteArray bytes) {
   } catch (const EAppError&) {
     return;
   }
+  ExerciseTheme(theme);
   const QByteArray saved = Save(theme);
   TTeThemeMsStyles again;
   QByteArray copy = saved;
@@ -55,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       item.ReadThemeStream(in, Manager());
       std::unique_ptr<TteTheme> theme = item.CreateTheme(Manager());
+      if (theme) ExerciseTheme(*theme);
     } catch (const EAppError&) {
     }
   }
