@@ -60,7 +60,13 @@ void BlendClient(TteBitmap& clientBuffer, const TRect& client, uint8_t value, co
 }
 
 void CaptureBackground(TteBitmap& background, TRect& stored, const TRect& r, const TteScreenGrab& grab) {
-  if (r == stored || r.IsEmpty()) return;
+  if (r == stored) return;
+  // Nothing lies under an empty rectangle: the copy goes and the next one reads afresh.
+  if (r.IsEmpty()) {
+    background.Clear();
+    stored = r;
+    return;
+  }
   TteBitmap fresh;
   fresh.SetSize(r.Width(), r.Height());
   fresh.Fill(0);
