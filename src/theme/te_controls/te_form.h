@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "te_bitmap.h"
+#include "te_compose.h"
 #include "te_control_base.h"
 #include "te_form_options.h"
 #include "te_hooks.h"
@@ -77,25 +78,6 @@ class TTeFormRenderEvent : public QEvent {
 };
 
 class TTePopupMenu;
-
-// Whether the screen's pixels can be read (X11; not Wayland nor offscreen): where
-// they cannot, captured backgrounds, painted shadows, translucency and show
-// transitions are off.
-bool ScreenCaptureAvailable();
-// The screen's pixels under r (global coordinates), opaque; out stays empty where
-// they cannot be read.
-void GrabScreen(const TRect& r, TteBitmap& out);
-// Replaces the platform's screen reader (tests read a made-up screen this way);
-// an empty function puts the platform's back.
-void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader);
-// The window as it will show (with its children), into out; outside shape, when
-// one is given, the key colour, which a transition leaves see-through.
-void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out);
-// Plays a show transition from the screen under the window's rectangle to
-// newPicture on a surface over that rectangle, before the window shows (call it
-// with the window placed and not yet on the screen); the last frame stays until
-// the window has painted. False, and nothing done, where the screen cannot be read.
-bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture);
 
 
 class TTeDefaultForm : public TTeHook {
