@@ -1100,3 +1100,52 @@ TEST_F(FormStateTest, TheTrayIconOpensTheLinkedMenu) {
   form->Restore();
   EXPECT_TRUE(other.isVisible());
 }
+
+namespace {
+// A form with a size grip of its own in the bottom-right corner of its frame.
+class GripForm : public TTeForm {
+ public:
+  using TTeForm::TTeForm;
+  bool Grip = true;
+  TRect GetSizeGripRect() const override {
+    if (!Grip) return kNullRect;
+    const TRect c = GetFrameClientRect();
+    return {FrameSize().width() - 16, c.Bottom, FrameSize().width(), FrameSize().height()};
+  }
+};
+}  // namespace
+
+// A themed frame's size grip is the theme's gripper; the classic one the button face.
+TEST_F(FormTest, TheSizeGripIsTheThemesGripper) {
+  QWidget gripWindow;
+  GripForm grip(&gripWindow);
+  gripWindow.resize(300, 200);
+  for (const ThemeKind& kind : ThemeKinds()) {
+    TteTheme* theme = MakeCurrent(kind.Make());
+    grip.ApplyFrame();
+    const TRect r = grip.GetSizeGripRect();
+    ASSERT_FALSE(r.IsEmpty()) << kind.Name;
+    const auto render = [&](bool withGrip) {
+      grip.Grip = withGrip;
+      auto surface = std::make_unique<TteBitmap>();
+      surface->SetSize(gripWindow.width(), gripWindow.height());
+      surface->Fill(0xFF000000u);
+      TTeFormRenderEvent event(surface.get(), QPoint());
+      QCoreApplication::sendEvent(&gripWindow, &event);
+      grip.Grip = true;
+      return surface;
+    };
+    std::unique_ptr<TteBitmap> shown = render(true), reference = render(false);
+    TCanvas& canvas = reference->Canvas();
+    canvas.SetClipRect(r);
+    if (grip.Themed())
+      theme->PaintWindowGripper(WindowKindOf(TTeBorderStyle::kbsStandard), canvas, TteGripInfo{r, true}, "default");
+    else
+      FillRectColor(canvas, r, GetSysColor(COLOR_BTNFACE));
+    canvas.ResetClip();
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        ASSERT_EQ(shown->GetPixel(x, y) & 0xFFFFFF, reference->GetPixel(x, y) & 0xFFFFFF)
+            << kind.Name << " at " << x << "," << y;
+  }
+}
