@@ -44,6 +44,14 @@ void RestPointer(QWidget& w, QPoint p) {
   QCoreApplication::sendEvent(&w, &help);
 }
 
+// Shows a button with a tool tip; whether it came to the screen.
+bool ShowWithTip(QPushButton& button, const QString& tip) {
+  button.setToolTip(tip);
+  button.resize(100, 30);
+  button.show();
+  return QTest::qWaitForWindowExposed(&button);
+}
+
 bool HintShown() { return TTeHint::Window() && TTeHint::Window()->isVisible(); }
 
 class HintTest : public ::testing::Test {
@@ -205,10 +213,7 @@ TEST_F(HintTest, ItemAndButtonTipsShowAsHintsAndCloseOnTheClosingEvents) {
 TEST_F(HintTest, ShowHintHandlerMayChangeOrRefuseTheHint) {
   TTeHint hint;
   QPushButton button(QStringLiteral("Load"));
-  button.setToolTip(QStringLiteral("Load file list"));
-  button.resize(100, 30);
-  button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  ASSERT_TRUE(ShowWithTip(button, QStringLiteral("Load file list")));
   QWidget* seen = nullptr;
   hint.OnShowHint = [&](QString& text, bool& canShow, TTeHintInfo& info) {
     seen = info.HintControl;
@@ -334,10 +339,7 @@ TEST_F(HintTest, AClickDuringTheShowTransitionClosesTheHint) {
   hint.Animation().SetEffectKind(QStringLiteral("[ FADE ] - Fade"));
   hint.Animation().SetEnabled(true);
   QPushButton button(QStringLiteral("Extract"));
-  button.setToolTip(QStringLiteral("Start batch conversion"));
-  button.resize(100, 30);
-  button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  ASSERT_TRUE(ShowWithTip(button, QStringLiteral("Start batch conversion")));
   for (const bool key : {false, true}) {
     int frames = 0;
     QObject watch;
@@ -362,10 +364,7 @@ TEST_F(HintTest, AClickDuringTheShowTransitionClosesTheHint) {
 TEST_F(HintTest, HintDataThatIsNoHintLeavesTheTipToTheToolkit) {
   TTeHint hint;
   QPushButton button(QStringLiteral("Load"));
-  button.setToolTip(QStringLiteral("Load file list"));
-  button.resize(100, 30);
-  button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  ASSERT_TRUE(ShowWithTip(button, QStringLiteral("Load file list")));
   hint.OnShowHint = [](QString&, bool&, TTeHintInfo& info) { info.HintData = nullptr; };
   RestPointer(button, QPoint(5, 5));
   EXPECT_FALSE(HintShown());

@@ -18,16 +18,22 @@ void MarkedBackground(TteBitmap& b, int w, int h, int dx = 0, int dy = 0) {
 // A 16 x 12 frame with a 4-pixel shadow: the window is 20 x 16.
 TteShadowGeometry ShadowedWindow() { return {20, 16, 16, {2, 3, 14, 10}, 4}; }
 
-// Over white, the shadow colour 63 at alpha a gives (255 (256 - a) + 63 a) / 256
-// and alpha (255 * 256 + a (a - 255)) / 256, both rounded down.
-TEST(Shadow, SoftBandsOverTheBackground) {
-  const TteShadowGeometry g = ShadowedWindow();
-  TteBitmap background, buffer;
+// The shadow of g painted over a white background into a buffer of the frame's colour.
+void ShadowOverWhite(const TteShadowGeometry& g, TteBitmap& buffer) {
+  TteBitmap background;
   background.SetSize(g.Width, g.Height);
   background.Fill(kWhite);
   buffer.SetSize(g.Width, g.Height);
   buffer.Fill(0xFF102030);
   PaintShadow(buffer, g, background);
+}
+
+// Over white, the shadow colour 63 at alpha a gives (255 (256 - a) + 63 a) / 256
+// and alpha (255 * 256 + a (a - 255)) / 256, both rounded down.
+TEST(Shadow, SoftBandsOverTheBackground) {
+  const TteShadowGeometry g = ShadowedWindow();
+  TteBitmap buffer;
+  ShadowOverWhite(g, buffer);
   struct Case {
     int X, Y;
     TteColor Expected;
@@ -144,12 +150,8 @@ TEST(CapturedBackground, AMoveReadsOnlyTheNewlyUncoveredStrips) {
 // band pixel is composed over the background and the frame keeps its own pixels.
 TEST(Shadow, RingsThatFallEmptyLeaveTheirCornerAlone) {
   const TteShadowGeometry g{6, 6, 4, {0, 0, 4, 4}, 2};
-  TteBitmap background, buffer;
-  background.SetSize(g.Width, g.Height);
-  background.Fill(kWhite);
-  buffer.SetSize(g.Width, g.Height);
-  buffer.Fill(0xFF102030);
-  PaintShadow(buffer, g, background);
+  TteBitmap buffer;
+  ShadowOverWhite(g, buffer);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(buffer.GetPixel(x, y), 0xFF102030u) << "frame " << x << "," << y;
   // Outermost band pixels: alpha 8 over white; the inner ones alpha 58 over white.
