@@ -45,9 +45,10 @@ void TTeOfficeXPTheme::SetDefaultColors() {
 void TTeOfficeXPTheme::SetDefaultFonts() {
   static const std::vector<FontDefault> kTable = {
       {{kfCaptionTextNormal}, 10, kWhite, true},
-      {{kfCaptionTextInactive}, 10, kSilver, true},
+      // An inactive title is greyed on the button-face caption.
+      {{kfCaptionTextInactive}, 10, kGrey, true},
       {{kfSmCaptionTextNormal}, 8, kWhite, true},
-      {{kfSmCaptionTextInactive}, 8, kSilver, true},
+      {{kfSmCaptionTextInactive}, 8, kGrey, true},
       {{10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 42, 43,
         44, 45, 46, 47, 48},
        8, kBlack, false},

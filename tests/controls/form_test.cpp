@@ -556,3 +556,596 @@ TEST_F(FormTest, ShowingPlaysTheTransitionOverTheScreenFirst) {
   EXPECT_LE(std::abs(qRed(first.pixel(p)) - qRed(under.pixel(p))), 255 * 6 / 100);
   EXPECT_NE(first.pixel(p), shown.pixel(p));
 }
+
+namespace {
+
+// A form on a desktop with a tray.
+class TrayForm : public TTeForm {
+ public:
+  using TTeForm::TTeForm;
+
+ protected:
+  bool TrayAvailable() const override { return true; }
+};
+
+class FormStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeCurrent(nullptr);
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(new QWidget(window.get()));
+    form = new TrayForm(window.get());
+    window->setMinimumSize(300, 200);
+    window->setGeometry(100, 100, 400, 300);
+    window->show();
+    normal = window->geometry();
+    work = window->screen()->availableGeometry();
+    const TRect c = form->GetFrameClientRect();
+    frameHeight = c.Top + (window->height() - c.Bottom);
+  }
+  void TearDown() override { ThemeManager().ClearCurrentTheme(); }
+
+  enum Step { kMax, kMin, kRoll, kTray, kRestore, kDeskMin, kDeskRestore };
+  // The desktop minimises or restores the window (a taskbar, a pager).
+  void Desktop(Qt::WindowStates states) {
+    window->windowHandle()->setWindowStates(states);
+    QCoreApplication::processEvents();
+  }
+  void Run(Step step) {
+    switch (step) {
+      case kMax: form->Maximize(); break;
+      case kMin: form->Minimize(); break;
+      case kRoll: form->Rollup(); break;
+      case kTray: form->MinimizeToTray(); break;
+      case kRestore: form->Restore(); break;
+      case kDeskMin: Desktop(Qt::WindowMinimized); break;
+      case kDeskRestore: Desktop(Qt::WindowNoState); break;
+    }
+  }
+
+  std::unique_ptr<QWidget> window;
+  TrayForm* form = nullptr;
+  QRect normal, work;
+  int frameHeight = 0;
+};
+
+const char* StepName(int step) {
+  static const char* const names[] = {"Maximize", "Minimize", "Rollup", "MinimizeToTray", "Restore",
+                                      "desktop minimise", "desktop restore"};
+  return names[step];
+}
+
+}  // namespace
+
+// Every order of the window states, through the commands and through the desktop:
+// after each step the state, the bounds and whether the window shows. Minimised and
+// tray states keep the bounds they came from ('='); 'n' the normal bounds, 'w' the
+// work area, 'r' rolled up at the normal place and width, 'R' rolled up across the
+// work area. At the end the window has its minimum size back.
+TEST_F(FormStateTest, EverySequenceOfStatesEndsWithItsBounds) {
+  struct Expect {
+    Step Do;
+    TTeWindowState State;
+    char Bounds;
+  };
+  struct Case {
+    const char* What;
+    bool MinimizeApplication;
+    std::vector<Expect> Steps;
+  };
+  const Case cases[] = {
+      {"maximised, minimised, restored twice", true,
+       {{kMax, kwsMaximized, 'w'}, {kMin, kwsMinimized, '='}, {kRestore, kwsMaximized, 'w'},
+        {kRestore, kwsNormal, 'n'}}},
+      {"rolled up, minimised, restored twice", true,
+       {{kRoll, kwsRollup, 'r'}, {kMin, kwsMinimized, '='}, {kRestore, kwsRollup, 'r'}, {kRestore, kwsNormal, 'n'}}},
+      {"minimised, maximised, restored", true,
+       {{kMin, kwsMinimized, '='}, {kMax, kwsMaximized, 'w'}, {kRestore, kwsNormal, 'n'}}},
+      {"minimised, rolled up, restored", true,
+       {{kMin, kwsMinimized, '='}, {kRoll, kwsRollup, 'r'}, {kRestore, kwsNormal, 'n'}}},
+      {"minimised, maximised, restored to minimised without the application", false,
+       {{kMin, kwsMinimized, '='}, {kMax, kwsMaximized, 'w'}, {kRestore, kwsMinimized, '='},
+        {kRestore, kwsNormal, 'n'}}},
+      {"maximised, rolled up, minimised, restored three times", true,
+       {{kMax, kwsMaximized, 'w'}, {kRoll, kwsRollup, 'R'}, {kMin, kwsMinimized, '='}, {kRestore, kwsRollup, 'R'},
+        {kRestore, kwsMaximized, 'w'}, {kRestore, kwsNormal, 'n'}}},
+      {"tray and back", true, {{kTray, kwsTray, '='}, {kRestore, kwsNormal, 'n'}}},
+      {"maximised, tray, restored twice", true,
+       {{kMax, kwsMaximized, 'w'}, {kTray, kwsTray, '='}, {kRestore, kwsMaximized, 'w'}, {kRestore, kwsNormal, 'n'}}},
+      {"rolled up, tray, restored twice", true,
+       {{kRoll, kwsRollup, 'r'}, {kTray, kwsTray, '='}, {kRestore, kwsRollup, 'r'}, {kRestore, kwsNormal, 'n'}}},
+      {"tray, then maximised from there", true,
+       {{kTray, kwsTray, '='}, {kMax, kwsMaximized, 'w'}, {kRestore, kwsNormal, 'n'}}},
+      {"tray, then rolled up from there", true,
+       {{kTray, kwsTray, '='}, {kRoll, kwsRollup, 'r'}, {kRestore, kwsNormal, 'n'}}},
+      {"tray, then minimised from there", true,
+       {{kTray, kwsTray, '='}, {kMin, kwsMinimized, '='}, {kRestore, kwsNormal, 'n'}}},
+      {"minimised by the frame, restored by the desktop", true,
+       {{kMin, kwsMinimized, '='}, {kDeskRestore, kwsNormal, 'n'}}},
+      {"maximised, minimised by the frame, restored by the desktop", true,
+       {{kMax, kwsMaximized, 'w'}, {kMin, kwsMinimized, '='}, {kDeskRestore, kwsMaximized, 'w'},
+        {kRestore, kwsNormal, 'n'}}},
+      {"maximised, minimised and restored by the desktop", true,
+       {{kMax, kwsMaximized, 'w'}, {kDeskMin, kwsMinimized, '='}, {kDeskRestore, kwsMaximized, 'w'},
+        {kRestore, kwsNormal, 'n'}}},
+      {"rolled up, minimised and restored by the desktop", true,
+       {{kRoll, kwsRollup, 'r'}, {kDeskMin, kwsMinimized, '='}, {kDeskRestore, kwsRollup, 'r'},
+        {kRestore, kwsNormal, 'n'}}},
+      {"minimised by the desktop, restored by the frame", true,
+       {{kDeskMin, kwsMinimized, '='}, {kRestore, kwsNormal, 'n'}}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    form->SetMinimizeApplication(c.MinimizeApplication);
+    std::string trail = c.What;
+    QRect before = window->geometry();
+    for (const Expect& e : c.Steps) {
+      Run(e.Do);
+      trail += std::string(" | ") + StepName(e.Do);
+      EXPECT_EQ(int(form->WindowState()), int(e.State)) << trail;
+      QRect want = before;
+      switch (e.Bounds) {
+        case 'n': want = normal; break;
+        case 'w': want = work; break;
+        case 'r': want = QRect(normal.topLeft(), QSize(normal.width(), frameHeight)); break;
+        case 'R': want = QRect(work.topLeft(), QSize(work.width(), frameHeight)); break;
+        default: break;
+      }
+      EXPECT_EQ(window->geometry(), want) << trail;
+      EXPECT_EQ(window->isVisible(), e.State != kwsTray) << trail;
+      EXPECT_EQ(window->isMinimized(), e.State == kwsMinimized) << trail;
+      EXPECT_EQ(form->TrayIcon() && form->TrayIcon()->isVisible(), e.State == kwsTray) << trail;
+      before = window->geometry();
+    }
+    EXPECT_EQ(window->minimumSize(), QSize(300, 200)) << trail;
+    EXPECT_EQ(window->layout()->sizeConstraint(), QLayout::SetDefaultConstraint) << trail;
+    TearDown();
+  }
+}
+
+// Commands and the frame's own messages reach a window in the tray: it comes back
+// from there. Setting the normal state brings a maximised window back.
+TEST_F(FormStateTest, TheTrayAndTheNormalStateAnswerEveryCommand) {
+  form->MinimizeToTray();
+  ASSERT_EQ(form->WindowState(), kwsTray);
+  TTeFormStateEvent maximise(1);
+  QCoreApplication::sendEvent(window.get(), &maximise);
+  EXPECT_EQ(form->WindowState(), kwsMaximized);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(form->TrayIcon()->isVisible());
+
+  form->SetWindowState(kwsNormal);
+  EXPECT_EQ(form->WindowState(), kwsNormal);
+  EXPECT_EQ(window->geometry(), normal);
+
+  form->MinimizeToTray();
+  QEvent maximiseMessage(kFormMaximizeEvent);
+  QCoreApplication::sendEvent(window.get(), &maximiseMessage);
+  EXPECT_EQ(form->WindowState(), kwsMaximized);
+  EXPECT_TRUE(window->isVisible());
+
+  form->Rollup();
+  ASSERT_EQ(form->WindowState(), kwsRollup);
+  form->SetWindowState(kwsNormal);
+  EXPECT_EQ(form->WindowState(), kwsNormal);
+  EXPECT_EQ(window->geometry(), normal);
+  EXPECT_EQ(window->minimumSize(), QSize(300, 200));
+}
+
+// A window whose minimum is larger than the screen's work area (a small or heavily
+// scaled screen): dragging an edge keeps the window at its minimum size, with the
+// side dragged held where it was.
+TEST_F(FormTest, AnEdgeDragOnAScreenSmallerThanTheWindowKeepsItsSize) {
+  MakeCurrent(nullptr);
+  const QRect area = window->screen()->availableGeometry();
+  form->SetClientMinimumSize(area.size() + QSize(100, 100));
+  window->move(area.topLeft());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  // The largest size the frame sizes the window to is never below the smallest.
+  EXPECT_GE(form->GetMaxTrackSize().width(), form->GetMinTrackSize().width());
+  EXPECT_GE(form->GetMaxTrackSize().height(), form->GetMinTrackSize().height());
+  QWindow* w = window->windowHandle();
+  const QRect start = window->geometry();
+  const struct {
+    QPoint At, By;
+  } drags[] = {
+      {{0, start.height() / 2}, {40, 0}},    {{0, start.height() / 2}, {-40, 0}},
+      {{start.width() - 1, start.height() / 2}, {40, 0}}, {{start.width() - 1, start.height() / 2}, {-40, 0}},
+      {{start.width() / 2, start.height() - 1}, {0, -40}}, {{start.width() / 2, start.height() - 1}, {0, 40}},
+      {{start.width() / 2, 0}, {0, 40}},
+  };
+  for (const auto& d : drags) {
+    window->setGeometry(start);
+    QTest::mousePress(w, Qt::LeftButton, {}, d.At);
+    QTest::mouseMove(w, d.At + d.By);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, d.At + d.By);
+    EXPECT_EQ(window->geometry(), start) << "edge at " << d.At.x() << "," << d.At.y() << " by " << d.By.x() << ","
+                                         << d.By.y();
+  }
+}
+
+// Turning the frame off gives the window back to the platform's frame; turning it on
+// takes it again.
+TEST_F(FormTest, AnInactiveFrameGivesTheWindowBackToThePlatform) {
+  MakeCurrent(nullptr);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QMargins framed = window->contentsMargins();
+  ASSERT_GT(framed.top(), 0);
+  form->SetActive(false);
+  EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(window->contentsMargins(), QMargins());
+  EXPECT_TRUE(window->mask().isEmpty());
+  EXPECT_TRUE(window->isVisible());
+  form->SetActive(true);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(window->contentsMargins(), framed);
+  EXPECT_TRUE(window->isVisible());
+}
+
+namespace {
+// A made-up screen that can change: each pixel's colour follows from its place and
+// the screen's epoch.
+int screenEpoch = 0;
+void ReadChangingScreen(const TRect& r, TteBitmap& out) {
+  out.SetSize(r.Width(), r.Height());
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      out.SetPixel(x - r.Left, y - r.Top, MakeTeColor((x * 7 + screenEpoch * 50) & 255, (y * 5) & 255, (x + y) & 255));
+}
+struct ChangingScreen {
+  ChangingScreen() {
+    screenEpoch = 0;
+    SetScreenReader(ReadChangingScreen);
+  }
+  ~ChangingScreen() { SetScreenReader({}); }
+};
+// The shadow band of the window as it shows now, against the shadow painted over the
+// screen under the window; the first band pixel that differs, or nothing.
+std::string BandDiffers(QWidget& window, TTeDefaultForm& form) {
+  const QImage shown = Grab(window);
+  const int w = window.width(), h = window.height();
+  const QSize frame = form.FrameSize();
+  TteBitmap screen;
+  ReadChangingScreen(TRect::FromQRect(window.geometry()), screen);
+  TteBitmap reference;
+  reference.SetSize(w, h);
+  reference.Fill(0xFF000000u);
+  PaintShadow(reference, {w, h, frame.width(), form.GetFrameClientRect(), form.ShadowBand()}, screen);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (x < frame.width() && y < frame.height()) continue;
+      if (shown.pixel(x, y) != AsRgb(reference.GetPixel(x, y)))
+        return "band pixel " + std::to_string(x) + "," + std::to_string(y);
+    }
+  return {};
+}
+}  // namespace
+
+// The shadow band follows every change of the window's place and size, also those
+// made by code and by a new frame, and a window shown again at the same place
+// composes over what the screen shows now.
+TEST_F(FormTest, TheShadowBandIsTheScreenUnderItAfterEverySizeChange) {
+  ChangingScreen screen;
+  MakeCurrent(nullptr);
+  form->Shadow().SetSize(4);
+  form->Shadow().SetEnabled(true);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_EQ(BandDiffers(*window, *form), "");
+  window->resize(window->size() + QSize(30, 20));
+  EXPECT_EQ(BandDiffers(*window, *form), "") << "after a resize by code";
+  MakeCurrent(std::make_unique<TTeFlatTheme>());
+  EXPECT_EQ(BandDiffers(*window, *form), "") << "after a new frame";
+  window->hide();
+  screenEpoch = 1;
+  window->show();
+  EXPECT_EQ(BandDiffers(*window, *form), "") << "shown again at the same place";
+}
+
+// The show transition of a window with a shadow under a theme that shapes the window:
+// the band is part of the picture that comes in; the screen is read after what was
+// waiting to be done.
+TEST_F(FormTest, TheShowTransitionBringsInTheShadowBandOverAFreshScreen) {
+  ChangingScreen screen;
+  MakeCurrent(ThemeKinds()[0].Make());
+  ASSERT_TRUE(form->CreateRegion().has_value());
+  form->Shadow().SetSize(4);
+  form->Shadow().SetEnabled(true);
+  form->Animation().SetEffectKind(QStringLiteral("[ FADE ] - Fade"));
+  form->Animation().SetEnabled(true);
+  std::vector<QImage> frames;
+  QObject watch;
+  QObject::connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, &watch,
+                   [&](TCanvas* canvas) { frames.push_back(canvas->Image()->copy()); });
+  // Something waiting to be done when the window is asked to show: it has been done
+  // when the screen is read.
+  struct Waiting : QObject {
+    bool Done = false;
+    bool event(QEvent* e) override {
+      if (e->type() != QEvent::User) return QObject::event(e);
+      Done = true;
+      return true;
+    }
+  } waiting;
+  bool doneAtRead = false;
+  SetScreenReader([&](const TRect& r, TteBitmap& out) {
+    doneAtRead = doneAtRead || waiting.Done;
+    ReadChangingScreen(r, out);
+  });
+  QCoreApplication::postEvent(&waiting, new QEvent(QEvent::User));
+  window->show();
+  EXPECT_TRUE(doneAtRead);
+  ASSERT_FALSE(frames.empty());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QImage shown = Grab(*window);
+  const QImage last = frames.back().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(last.size(), shown.size());
+  const QSize frame = form->FrameSize();
+  for (const QPoint p : {QPoint(window->width() - 2, window->height() / 2),
+                         QPoint(window->width() / 2, window->height() - 2)}) {
+    ASSERT_GE(p.x() >= frame.width() ? p.x() : p.y(), p.x() >= frame.width() ? frame.width() : frame.height());
+    EXPECT_EQ(last.pixel(p), shown.pixel(p)) << "band pixel " << p.x() << "," << p.y();
+  }
+}
+
+// An inactive window keeps its title, greyed, under every theme kind.
+TEST_F(FormTest, AnInactiveCaptionShowsItsTitle) {
+  for (const ThemeKind& kind : ThemeKinds()) {
+    MakeCurrent(kind.Make());
+    form->ApplyFrame();
+    const TRect caption = form->GetCaptionRect();
+    ASSERT_FALSE(caption.IsEmpty()) << kind.Name;
+    const auto paint = [&](const QString& title) {
+      window->setWindowTitle(title);
+      TteBitmap surface;
+      surface.SetSize(window->width(), window->height());
+      TTeFormRenderEvent render(&surface, QPoint());
+      QCoreApplication::sendEvent(window.get(), &render);
+      return surface.AssignTo().copy(caption.ToQRect());
+    };
+    ASSERT_FALSE(form->FormActive());
+    EXPECT_NE(paint(QStringLiteral("Sonolift")), paint(QString())) << kind.Name << ": the title does not show";
+  }
+}
+
+// With DisabledNCArea the whole window is client: no contents margins, the frame
+// painted inside, and a press on the client where no control lies drags the window.
+// OnPaintBackground then paints the client background.
+TEST_F(FormTest, DisabledNCAreaMakesTheWholeWindowClient) {
+  MakeCurrent(nullptr);
+  form->SetDisabledNCArea(true);
+  EXPECT_EQ(window->contentsMargins(), QMargins());
+  int backgrounds = 0;
+  form->OnPaintBackground = [&](TTeDefaultForm&, TCanvas& canvas, const TRect& rect) {
+    ++backgrounds;
+    FillRectColor(canvas, rect, 0x0000FF);
+  };
+  window->layout()->itemAt(0)->widget()->hide();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QImage shown = Grab(*window);
+  EXPECT_GT(backgrounds, 0);
+  const TRect c = form->GetFrameClientRect();
+  EXPECT_EQ(shown.pixel(Center(c)), qRgb(255, 0, 0));
+  QWindow* w = window->windowHandle();
+  const QRect before = window->geometry();
+  QTest::mousePress(w, Qt::LeftButton, {}, Center(c));
+  QTest::mouseMove(w, Center(c) + QPoint(25, 15));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, Center(c));
+  EXPECT_EQ(window->geometry(), before.translated(25, 15));
+  form->SetDisabledNCArea(false);
+  EXPECT_EQ(window->contentsMargins().top(), c.Top);
+}
+
+// OnCreate once when the form first shows, OnFormShown at every showing, OnPaint in
+// place of the client background; a window without owner always offers its system menu.
+TEST_F(FormTest, CallbacksRunAsTheFormShowsAndPaints) {
+  MakeCurrent(nullptr);
+  form->SetBorderIcons(BorderIcon(TTeBorderIcon::kbiClose));
+  int created = 0, shown = 0, painted = 0;
+  form->OnCreate = [&](TTeDefaultForm&) { ++created; };
+  form->OnFormShown = [&](TTeDefaultForm&) { ++shown; };
+  form->OnPaint = [&](TTeDefaultForm&, TCanvas& canvas, const TRect& rect) {
+    ++painted;
+    FillRectColor(canvas, rect, 0x00FF00);
+  };
+  window->show();
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(form->HasIcon(TTeBorderIcon::kbiSystemMenu));
+  window->hide();
+  window->show();
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(shown, 2);
+  const QImage image = Grab(*window);
+  EXPECT_GT(painted, 0);
+  EXPECT_EQ(image.pixel(Center(form->GetFrameClientRect())), qRgb(0, 255, 0));
+
+  // An owned window keeps the icons it was given.
+  QWidget owned(window.get(), Qt::Window);
+  TTeForm ownedForm(&owned);
+  ownedForm.SetBorderIcons(BorderIcon(TTeBorderIcon::kbiClose));
+  owned.show();
+  EXPECT_FALSE(ownedForm.HasIcon(TTeBorderIcon::kbiSystemMenu));
+}
+
+// The classic look: a window without border or with a plain border is all client;
+// a tool window has only its close button; a minimised
+// window offers no maximise, roll-up, tray or help and a rolled-up one no help.
+// A theme that has a window answers for every style.
+TEST_F(FormTest, ClassicGeometryFollowsTheBorderStyleAndState) {
+  MakeCurrent(nullptr);
+  form->SetBorderIcons(kDefaultBorderIcons | BorderIcon(TTeBorderIcon::kbiHelp));
+  // The client keeps its size: the window shrinks to it.
+  const QSize client = window->contentsRect().size();
+  const TRect whole{0, 0, client.width(), client.height()};
+  form->SetBorderStyle(TTeBorderStyle::kbsBorder);
+  EXPECT_EQ(window->size(), client);
+  EXPECT_EQ(form->GetFrameClientRect(), whole);
+  EXPECT_TRUE(form->GetCaptionRect().IsEmpty());
+  EXPECT_EQ(form->HitTest(0, 0), 0);
+  form->SetBorderStyle(TTeBorderStyle::kbsNone);
+  EXPECT_EQ(form->GetFrameClientRect(), whole);
+  form->SetBorderStyle(TTeBorderStyle::kbsToolWindow);
+  EXPECT_FALSE(form->GetButtonRect(0).IsEmpty());
+  for (int index : {2, 3, 4, 5, 6}) EXPECT_TRUE(form->GetButtonRect(index).IsEmpty()) << "tool window, " << index;
+
+  form->SetBorderStyle(TTeBorderStyle::kbsStandard);
+  for (int index : {0, 2, 3, 4, 5, 6}) EXPECT_FALSE(form->GetButtonRect(index).IsEmpty()) << "normal, " << index;
+  window->show();
+  form->Rollup();
+  EXPECT_TRUE(form->GetButtonRect(4).IsEmpty()) << "help while rolled up";
+  EXPECT_FALSE(form->GetButtonRect(5).IsEmpty()) << "roll-down while rolled up";
+  form->Restore();
+  form->Minimize();
+  for (int index : {3, 4, 5, 6}) EXPECT_TRUE(form->GetButtonRect(index).IsEmpty()) << "minimised, " << index;
+  EXPECT_FALSE(form->GetButtonRect(2).IsEmpty()) << "restore while minimised";
+  form->Restore();
+
+  // The packed theme has a window for a plain border: its frame, not the classic one.
+  TteTheme* theme = MakeCurrent(ThemeKinds()[0].Make());
+  form->SetBorderStyle(TTeBorderStyle::kbsBorder);
+  if (theme->HasWindow(kwkSingle, "default")) {
+    EXPECT_TRUE(form->Themed());
+    const TteWindowInfo info = WindowInfo({0, 0, window->width(), window->height()}, false, 0, window->windowTitle());
+    EXPECT_EQ(form->GetFrameClientRect(), theme->WindowContentRect(kwkSingle, info, "default"));
+  }
+}
+
+// Minimum and maximum constraints replace the frame's own limits (140 wide, the frame
+// high; the maximised size) where they are set.
+TEST_F(FormTest, ConstraintsReplaceTheTrackSizes) {
+  MakeCurrent(nullptr);
+  const TRect c = form->GetFrameClientRect();
+  const int frameHeight = c.Top + window->height() - c.Bottom;
+  window->setMinimumSize(0, 0);
+  EXPECT_EQ(form->GetMinTrackSize(), QSize(140, frameHeight));
+  EXPECT_EQ(form->GetMaxTrackSize(), form->GetMaximizedRect().size());
+  window->setMinimumSize(60, 0);
+  EXPECT_EQ(form->GetMinTrackSize(), QSize(60, frameHeight)) << "a smaller minimum than 140 counts";
+  window->setMaximumSize(5000, 250);
+  EXPECT_EQ(form->GetMaxTrackSize(), QSize(5000, 250)) << "a larger maximum than the screen counts";
+}
+
+// An owned window that does not minimise the application shrinks to its caption at
+// the bottom-left of its owner's client area, and comes back from there.
+TEST_F(FormTest, AnOwnedWindowMinimisesToTheBottomOfItsOwner) {
+  MakeCurrent(nullptr);
+  window->show();
+  QWidget owned(window.get(), Qt::Window);
+  auto* layout = new QVBoxLayout(&owned);
+  layout->addWidget(new QWidget(&owned));
+  TTeForm ownedForm(&owned);
+  ownedForm.SetMinimizeApplication(false);
+  owned.setGeometry(150, 150, 300, 200);
+  owned.show();
+  const QRect bounds = owned.geometry();
+  ownedForm.Minimize();
+  EXPECT_EQ(ownedForm.WindowState(), kwsMinimized);
+  EXPECT_FALSE(owned.isMinimized());
+  const QRect client = window->geometry().marginsRemoved(window->contentsMargins());
+  const TRect c = ownedForm.GetFrameClientRect();
+  const int frameHeight = c.Top + owned.height() - c.Bottom;
+  EXPECT_EQ(owned.geometry(), QRect(client.left(), client.bottom() + 1 - frameHeight, 160, frameHeight));
+  EXPECT_EQ(ownedForm.GetMinimizedRect(), owned.geometry());
+  ownedForm.Restore();
+  EXPECT_EQ(ownedForm.WindowState(), kwsNormal);
+  EXPECT_EQ(owned.geometry(), bounds);
+}
+
+// With a shadow the window's shape is the frame and its copy one band down and to the
+// right, so the two outer corners of the band are cut out, also under a theme without
+// a region of its own.
+TEST_F(FormTest, TheShadowShapesTheWindowWithItsOffsetCopy) {
+  ChangingScreen screen;
+  MakeCurrent(nullptr);
+  form->Shadow().SetSize(4);
+  form->Shadow().SetEnabled(true);
+  const QSize frame = form->FrameSize();
+  const QRegion expected = QRegion(QRect(QPoint(), frame)) + QRegion(QRect(QPoint(4, 4), frame));
+  EXPECT_EQ(window->mask(), expected);
+  form->Shadow().SetEnabled(false);
+  EXPECT_TRUE(window->mask().isEmpty());
+}
+
+// The tray's menu is the linked one when there is one.
+TEST_F(FormStateTest, TheTrayIconOpensTheLinkedMenu) {
+  TTePopupMenu trayMenu;
+  trayMenu.Items().Add(QStringLiteral("Show"));
+  form->SetTrayMenuLink(&trayMenu);
+  QWidget other;
+  other.show();
+  form->MinimizeToTray();
+  ASSERT_EQ(form->WindowState(), kwsTray);
+  EXPECT_FALSE(other.isVisible()) << "the application goes to the tray with the window";
+  // Once the menu's level runs, the menu open is noted and closed.
+  TTePopupMenu* opened = nullptr;
+  auto tick = std::make_shared<std::function<void()>>();
+  *tick = [weak = std::weak_ptr<std::function<void()>>(tick), &opened] {
+    TTePopupMenu* menu = TTePopupMenu::Current();
+    TTePopupWindow* level = menu ? menu->FirstLevel() : nullptr;
+    if (!level || !level->Tracking()) {
+      if (auto self = weak.lock()) QTimer::singleShot(0, [self] { (*self)(); });
+      return;
+    }
+    opened = menu;
+    menu->CloseMenu();
+  };
+  QTimer::singleShot(0, [tick] { (*tick)(); });
+  emit form->TrayIcon()->activated(QSystemTrayIcon::Context);
+  EXPECT_EQ(opened, &trayMenu);
+  form->Restore();
+  EXPECT_TRUE(other.isVisible());
+}
+
+namespace {
+// A form with a size grip of its own in the bottom-right corner of its frame.
+class GripForm : public TTeForm {
+ public:
+  using TTeForm::TTeForm;
+  bool Grip = true;
+  TRect GetSizeGripRect() const override {
+    if (!Grip) return kNullRect;
+    const TRect c = GetFrameClientRect();
+    return {FrameSize().width() - 16, c.Bottom, FrameSize().width(), FrameSize().height()};
+  }
+};
+}  // namespace
+
+// A themed frame's size grip is the theme's gripper; the classic one the button face.
+TEST_F(FormTest, TheSizeGripIsTheThemesGripper) {
+  QWidget gripWindow;
+  GripForm grip(&gripWindow);
+  gripWindow.resize(300, 200);
+  for (const ThemeKind& kind : ThemeKinds()) {
+    TteTheme* theme = MakeCurrent(kind.Make());
+    grip.ApplyFrame();
+    const TRect r = grip.GetSizeGripRect();
+    ASSERT_FALSE(r.IsEmpty()) << kind.Name;
+    const auto render = [&](bool withGrip) {
+      grip.Grip = withGrip;
+      auto surface = std::make_unique<TteBitmap>();
+      surface->SetSize(gripWindow.width(), gripWindow.height());
+      surface->Fill(0xFF000000u);
+      TTeFormRenderEvent event(surface.get(), QPoint());
+      QCoreApplication::sendEvent(&gripWindow, &event);
+      grip.Grip = true;
+      return surface;
+    };
+    std::unique_ptr<TteBitmap> shown = render(true), reference = render(false);
+    TCanvas& canvas = reference->Canvas();
+    canvas.SetClipRect(r);
+    if (grip.Themed())
+      theme->PaintWindowGripper(WindowKindOf(TTeBorderStyle::kbsStandard), canvas, TteGripInfo{r, true}, "default");
+    else
+      FillRectColor(canvas, r, GetSysColor(COLOR_BTNFACE));
+    canvas.ResetClip();
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        ASSERT_EQ(shown->GetPixel(x, y) & 0xFFFFFF, reference->GetPixel(x, y) & 0xFFFFFF)
+            << kind.Name << " at " << x << "," << y;
+  }
+}

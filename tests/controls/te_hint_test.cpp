@@ -6,10 +6,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "te_effect_engine.h"
 #include "te_hint.h"
 #include "te_theme.h"
 #include "theme_kinds.h"
@@ -40,6 +42,14 @@ TRect TextExtent(const QString& text) {
 void RestPointer(QWidget& w, QPoint p) {
   QHelpEvent help(QEvent::ToolTip, p, w.mapToGlobal(p));
   QCoreApplication::sendEvent(&w, &help);
+}
+
+// Shows a button with a tool tip; whether it came to the screen.
+bool ShowWithTip(QPushButton& button, const QString& tip) {
+  button.setToolTip(tip);
+  button.resize(100, 30);
+  button.show();
+  return QTest::qWaitForWindowExposed(&button);
 }
 
 bool HintShown() { return TTeHint::Window() && TTeHint::Window()->isVisible(); }
@@ -113,6 +123,11 @@ TEST(HintPlacement, HeldOnTheMonitorThatHoldsIt) {
       {"larger than the monitor starts at its top-left", single, QRect(10, 10, 2000, 900),
        QRect(0, 0, 2000, 900)},
       {"off every monitor goes onto the first", sideBySide, QRect(-300, -300, 120, 20), QRect(0, 0, 120, 20)},
+      // The pointer in the bottom 16 pixels of the right monitor: the hint's top-left
+      // lies below it, on no monitor, and the nearest monitor holds the hint.
+      {"below the right monitor's bottom stays on it", sideBySide, QRect(1502, 811, 120, 20),
+       QRect(1502, 780, 120, 20)},
+      {"below the left monitor's bottom stays on it", sideBySide, QRect(700, 611, 120, 20), QRect(680, 580, 120, 20)},
   };
   for (const Case& c : cases) EXPECT_EQ(ClampHintRect(c.asked, c.monitors), c.shown) << c.name;
 }
@@ -198,10 +213,7 @@ TEST_F(HintTest, ItemAndButtonTipsShowAsHintsAndCloseOnTheClosingEvents) {
 TEST_F(HintTest, ShowHintHandlerMayChangeOrRefuseTheHint) {
   TTeHint hint;
   QPushButton button(QStringLiteral("Load"));
-  button.setToolTip(QStringLiteral("Load file list"));
-  button.resize(100, 30);
-  button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  ASSERT_TRUE(ShowWithTip(button, QStringLiteral("Load file list")));
   QWidget* seen = nullptr;
   hint.OnShowHint = [&](QString& text, bool& canShow, TTeHintInfo& info) {
     seen = info.HintControl;
@@ -311,4 +323,51 @@ TEST_F(HintTest, PaintsTheThemesHintOrThePlainLook) {
       else EXPECT_TRUE(window.mask().isEmpty());
     }
   }
+}
+
+// A click or a key while the hint's show transition plays closes the hint once it
+// has shown.
+TEST_F(HintTest, AClickDuringTheShowTransitionClosesTheHint) {
+  SetScreenReader([](const TRect& r, TteBitmap& out) {
+    out.SetSize(r.Width(), r.Height());
+    out.Fill(0xFF336699u);
+  });
+  struct PlatformReaderBack {
+    ~PlatformReaderBack() { SetScreenReader({}); }
+  } back;
+  TTeHint hint;
+  hint.Animation().SetEffectKind(QStringLiteral("[ FADE ] - Fade"));
+  hint.Animation().SetEnabled(true);
+  QPushButton button(QStringLiteral("Extract"));
+  ASSERT_TRUE(ShowWithTip(button, QStringLiteral("Start batch conversion")));
+  for (const bool key : {false, true}) {
+    int frames = 0;
+    QObject watch;
+    QObject::connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, &watch, [&] {
+      if (++frames != 3) return;
+      if (key)
+        QCoreApplication::postEvent(&button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+      else
+        QCoreApplication::postEvent(&button, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                                             button.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                                             Qt::LeftButton, Qt::NoModifier));
+    });
+    RestPointer(button, QPoint(5, 5));
+    ASSERT_GT(frames, 3) << (key ? "key" : "click");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(HintShown()) << (key ? "key" : "click");
+  }
+}
+
+// A show-hint handler that hands the hint to something other than a TTeHint: the
+// toolkit's own tip shows the text, and no skinned window (nothing painted) shows.
+TEST_F(HintTest, HintDataThatIsNoHintLeavesTheTipToTheToolkit) {
+  TTeHint hint;
+  QPushButton button(QStringLiteral("Load"));
+  ASSERT_TRUE(ShowWithTip(button, QStringLiteral("Load file list")));
+  hint.OnShowHint = [](QString&, bool&, TTeHintInfo& info) { info.HintData = nullptr; };
+  RestPointer(button, QPoint(5, 5));
+  EXPECT_FALSE(HintShown());
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Load file list"));
+  QToolTip::hideText();
 }

@@ -43,8 +43,9 @@ TEST(OfficeXPThemeTables, PaletteFontsAndAnswers) {
     int Index, Size;
     TColor Color;
     bool Bold;
-  } fonts[] = {{kfCaptionTextNormal, 10, kWhite, true}, {kfCaptionTextInactive, 10, 0xC0C0C0, true},
-               {kfSmCaptionTextInactive, 8, 0xC0C0C0, true}, {kfButtonTextNormal, 8, 0, false},
+  // Inactive captions are grey: silver vanished on the button-face caption.
+  } fonts[] = {{kfCaptionTextNormal, 10, kWhite, true}, {kfCaptionTextInactive, 10, kGrey, true},
+               {kfSmCaptionTextInactive, 8, kGrey, true}, {kfButtonTextNormal, 8, 0, false},
                {kfStaticTextNormal, 8, 0, false},  // not set here: as the flat theme left it
                {kfToolItemTextDisabled, 8, kGrey, false}, {kfEditBoxTextSelected, 8, kWhite, false}};
   for (const auto& f : fonts) {

@@ -196,13 +196,6 @@ class CanvasStateGuard {
 
 }  // namespace
 
-void DrawOpaque(QPainter& painter, TteBitmap& bitmap, const QRect& r) {
-  bitmap.SetAlphaRect(255, TRect::FromQRect(r));
-  const QImage view(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-                    qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
-  painter.drawImage(r.topLeft(), view, r);
-}
-
 void RegisterBackgroundPainter(const QMetaObject* cls, TTeBackgroundPainter painter) {
   Painters().push_back({cls, std::move(painter)});
 }

@@ -111,123 +111,6 @@ uint16_t FormButtonsShown(TTeBorderStyle style, TTeBorderIcons icons, TTeWindowS
   return bits;
 }
 
-namespace {
-std::function<void(const TRect&, TteBitmap&)>& ScreenReaderOverride() {
-  static std::function<void(const TRect&, TteBitmap&)> reader;
-  return reader;
-}
-}  // namespace
-
-void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader) {
-  ScreenReaderOverride() = std::move(reader);
-}
-
-bool ScreenCaptureAvailable() {
-  return ScreenReaderOverride() || QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void GrabScreen(const TRect& r, TteBitmap& out) {
-  out.Clear();
-  if (!ScreenCaptureAvailable() || r.IsEmpty()) return;
-  if (ScreenReaderOverride()) {
-    ScreenReaderOverride()(r, out);
-    return;
-  }
-  QScreen* screen = QGuiApplication::screenAt(QPoint(r.Left, r.Top));
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect g = screen->geometry();
-  const QPixmap pixels = screen->grabWindow(0, r.Left - g.x(), r.Top - g.y(), r.Width(), r.Height());
-  if (pixels.isNull()) return;
-  QImage image = pixels.toImage().convertToFormat(QImage::Format_RGB32);
-  // Parts beyond the screen's edge come back missing: the picture keeps the asked size.
-  if (image.size() != QSize(r.Width(), r.Height())) {
-    QImage sized(r.Width(), r.Height(), QImage::Format_RGB32);
-    sized.fill(Qt::black);
-    QPainter(&sized).drawImage(0, 0, image);
-    image = sized;
-  }
-  out.Assign(image);
-}
-
-// The top-level surface a show transition plays on: over the window's place, above
-// everything, taking no input; it repaints whenever the engine has drawn a frame.
-class TTeEffectSurface : public QWidget {
- public:
-  TTeEffectSurface(const QRect& global, const TteBitmap& first)
-      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                             Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    // A name of its own: untitled, it would carry the application's name.
-    setWindowTitle(QStringLiteral("transition"));
-    picture_.Assign(first);
-    setGeometry(global);
-    connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, this, [this](TCanvas* canvas) {
-      if (canvas == &picture_.Canvas()) repaint();
-    });
-  }
-  TCanvas& Canvas() { return picture_.Canvas(); }
-
-  // Stays over window until it has painted itself (and 50 ms for that paint to
-  // reach the screen), at most a second, and goes with the window.
-  void HoldOver(QWidget* window) {
-    window_ = window;
-    window->installEventFilter(this);
-    QTimer::singleShot(1000, this, [this] { deleteLater(); });
-  }
-
- protected:
-  void paintEvent(QPaintEvent* e) override {
-    QPainter painter(this);
-    for (const QRect& r : e->region()) DrawOpaque(painter, picture_, r);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Paint && window_->isVisible() && !going_) {
-      going_ = true;
-      QTimer::singleShot(50, this, [this] { deleteLater(); });
-    } else if (watched == window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  TteBitmap picture_;
-  QPointer<QWidget> window_;
-  bool going_ = false;
-};
-
-void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out) {
-  QImage image(window.size(), QImage::Format_ARGB32);
-  image.fill(0xFF000000u);
-  window.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  out.Assign(image);
-  out.SetAlpha(255);
-  if (shape && !shape->isEmpty())
-    for (const QRect& outside : QRegion(0, 0, window.width(), window.height()) - *shape)
-      out.FillRect(TRect::FromQRect(outside), kTeColorKey);
-}
-
-bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture) {
-  const QRect r = window.geometry();
-  if (r.isEmpty() || newPicture.Empty()) return false;
-  TteBitmap oldPicture;
-  GrabScreen(TRect::FromQRect(r), oldPicture);
-  if (oldPicture.Empty()) return false;
-  auto* surface = new TTeEffectSurface(r, oldPicture);
-  QPointer<TTeEffectSurface> held(surface);
-  surface->show();
-  QPointer<QWidget> guard(&window);
-  RunEffect(&surface->Canvas(), 0, 0, settings, newPicture, oldPicture, &window);
-  if (!held) return true;
-  if (guard) surface->HoldOver(&window);
-  else surface->deleteLater();
-  return true;
-}
-
 // ---- TTeDefaultForm
 
 TTeDefaultForm::TTeDefaultForm(QWidget* form) : TTeHook(form), form_(form), classic_(TteTheme::ThemeClass().Create()) {
@@ -299,10 +182,15 @@ bool TTeDefaultForm::ShowAnimation() {
     }
   }
   if (form_->geometry().isEmpty()) return false;
-  // The background of a shadow or translucency, read where the window will be
-  // before the transition covers the place.
-  CaptureBackgroundAt(form_->geometry());
   animating_ = true;
+  // What waits to be done is done first (repaints of this program's other windows
+  // among it), so that the screen read below is the screen as it stands.
+  QPointer<TTeDefaultForm> self(this);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (!self || !form_) return false;
+  // The background of a shadow or translucency, read afresh where the window will
+  // be before the transition covers the place.
+  CaptureAfresh();
   // A window that is activated as it shows is painted active, so that the last
   // frame is what the window then shows.
   const bool wasActive = active_;
@@ -310,17 +198,25 @@ bool TTeDefaultForm::ShowAnimation() {
   if (!form_->testAttribute(Qt::WA_ShowWithoutActivating) && (type == Qt::Window || type == Qt::Dialog))
     active_ = true;
   TteBitmap newPicture;
-  RenderWindowPicture(*form_, CreateRegion(), newPicture);
+  RenderWindowPicture(*form_, WindowShape(), newPicture);
   active_ = wasActive;
-  QPointer<TTeDefaultForm> self(this);
   const bool played = PlayShowTransition(*form_, animation_.Rec(), newPicture);
   if (self) animating_ = false;
   return played;
 }
 
+void TTeDefaultForm::CaptureAfresh() {
+  background_.Clear();
+  backgroundRect_ = {};
+  CaptureBackgroundAt(form_->geometry());
+}
+
 bool TTeDefaultForm::Wayland() const { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 TteTheme* TTeDefaultForm::FrameTheme() const { return classic_.get(); }
+
+TTePopupMenu* TTeDefaultForm::TrayMenuLink() const { return trayMenuLink_; }
+void TTeDefaultForm::SetTrayMenuLink(TTePopupMenu* menu) { trayMenuLink_ = menu; }
 
 void TTeDefaultForm::SetBorderIcons(TTeBorderIcons icons) {
   if (borderIcons_ == icons) return;
@@ -371,7 +267,18 @@ void TTeDefaultForm::SetClientMinimumSize(QSize size) {
 TteWindowInfo TTeDefaultForm::WindowInfoNow() const {
   const QSize frame = FrameSize();
   const int w = frame.width(), h = frame.height();
-  TteWindowInfo info = WindowInfo({0, 0, w, h}, active_, FormButtonsShown(borderStyle_, borderIcons_, state_), caption_);
+  uint16_t buttons = FormButtonsShown(borderStyle_, borderIcons_, state_);
+  if (Classic()) {
+    // The classic caption row: a tool window has its close button only; a minimised
+    // window offers no maximise, roll-up, tray or help, a rolled-up one no help.
+    const auto drop = [&](std::initializer_list<int> list) {
+      for (int b : list) buttons &= uint16_t(~WindowButtonBit(b));
+    };
+    if (borderStyle_ == TTeBorderStyle::kbsToolWindow) buttons &= uint16_t(WindowButtonBit(kbiClose));
+    if (state_ == kwsMinimized) drop({kbiMaximize, kbiRestore, kbiRollUp, kbiRollDown, kbiTray, kbiHelp});
+    if (state_ == kwsRollup) drop({kbiHelp});
+  }
+  TteWindowInfo info = WindowInfo({0, 0, w, h}, active_, buttons, caption_);
   info.DisabledNCArea = disabledNCArea_;
   return info;
 }
@@ -389,14 +296,22 @@ uint8_t TTeDefaultForm::ButtonKind(int index) const {
   }
 }
 
+bool TTeDefaultForm::Classic() const { return FrameTheme() == classic_.get(); }
+
+bool TTeDefaultForm::AllClient() const {
+  return Classic() && (borderStyle_ == TTeBorderStyle::kbsNone || borderStyle_ == TTeBorderStyle::kbsBorder);
+}
+
 TRect TTeDefaultForm::GetFrameClientRect() const {
+  // A theme that has a window measures every style; the classic look leaves a window
+  // without border or with a plain border all client.
   const TteWindowInfo info = WindowInfoNow();
-  if (borderStyle_ == TTeBorderStyle::kbsNone) return info.Rect;
+  if (AllClient()) return info.Rect;
   return FrameTheme()->WindowContentRect(WindowKindOf(borderStyle_), info, FrameObject());
 }
 
 TRect TTeDefaultForm::GetCaptionRect() const {
-  if (borderStyle_ == TTeBorderStyle::kbsNone || borderStyle_ == TTeBorderStyle::kbsBorder) return kNullRect;
+  if (AllClient()) return kNullRect;
   return FrameTheme()->WindowCaptionRect(WindowKindOf(borderStyle_), WindowInfoNow(), FrameObject());
 }
 
@@ -413,24 +328,57 @@ QRect TTeDefaultForm::GetRollupRect() const {
   return QRect(form_->pos(), QSize(form_->width(), frameHeight));
 }
 
+QRect TTeDefaultForm::GetMinimizedRect() const {
+  const TRect c = GetFrameClientRect();
+  const int frameHeight = c.Top + (form_->height() - c.Bottom);
+  constexpr int kMinimizedWidth = 160;
+  QRect area;
+  if (const QWidget* owner = form_->parentWidget()) {
+    const QWidget* top = owner->window();
+    area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    // A window's client area: its contents, below a skinned frame's caption.
+    if (top == owner) area = area.marginsRemoved(owner->contentsMargins());
+  } else if (QScreen* screen = form_->screen() ? form_->screen() : QGuiApplication::primaryScreen()) {
+    area = stayOnTop_ ? screen->geometry() : screen->availableGeometry();
+  } else {
+    return form_->geometry();
+  }
+  return QRect(area.left(), area.bottom() + 1 - frameHeight, kMinimizedWidth, frameHeight);
+}
+
 QRect TTeDefaultForm::GetMaximizedRect() const {
   // The window's own monitor; the whole of it when the window stays on top.
   QScreen* screen = form_->screen() ? form_->screen() : QGuiApplication::primaryScreen();
   if (!screen) return form_->geometry();
-  return stayOnTop_ ? screen->geometry() : screen->availableGeometry();
+  const QRect area = stayOnTop_ ? screen->geometry() : screen->availableGeometry();
+  // Grown by the side border, so that the borders fall off the screen, but never onto
+  // a neighbouring monitor: what lies beyond this monitor's edges is cut off again.
+  const int border = std::max(0, GetFrameClientRect().Left);
+  return area.adjusted(-border, -border, border, border) & screen->geometry();
 }
 
+namespace {
+// A form's constraint: Qt's minimum and maximum size, 0 (none) where unset.
+int Constraint(int value) { return value >= QWIDGETSIZE_MAX ? 0 : value; }
+}  // namespace
+
 QSize TTeDefaultForm::GetMaxTrackSize() const {
+  // The maximised size, each side replaced by a maximum constraint where there is one.
   QSize s = GetMaximizedRect().size();
-  const QSize max = form_->maximumSize();
-  return s.boundedTo(max);
+  if (const int w = Constraint(form_->maximumWidth())) s.setWidth(w);
+  if (const int h = Constraint(form_->maximumHeight())) s.setHeight(h);
+  // On a screen smaller than the window's minimum the minimum wins.
+  return s.expandedTo(GetMinTrackSize());
 }
 
 QSize TTeDefaultForm::GetMinTrackSize() const {
   const TRect c = GetFrameClientRect();
   const int frameHeight = c.Top + (form_->height() - c.Bottom);
+  // 140 wide and the frame high, each replaced by a minimum constraint where there is one.
   QSize s(140, frameHeight);
-  return s.expandedTo(form_->minimumSize());
+  if (const int w = Constraint(form_->minimumWidth())) s.setWidth(w);
+  if (const int h = Constraint(form_->minimumHeight())) s.setHeight(h);
+  return s;
 }
 
 TRect TTeDefaultForm::GetSizeGripRect() const { return kNullRect; }
@@ -471,11 +419,37 @@ int TTeDefaultForm::SizeGripHit(int x, int y) const {
 
 std::optional<QRegion> TTeDefaultForm::CreateRegion() const { return std::nullopt; }
 
-void TTeDefaultForm::ApplyFrame() {
+void TTeDefaultForm::ActiveChanged() {
   if (!form_) return;
+  const bool visible = form_->isVisible();
+  const QMargins frame = form_->contentsMargins();
+  // Changing the window's flags hides it; it shows again as it was.
+  form_->setWindowFlag(Qt::FramelessWindowHint, Active());
+  if (Active()) {
+    ApplyFrame();
+  } else {
+    // The platform's frame again, around a client of the same size.
+    hot_ = pressed_ = 0;
+    dragging_now_ = false;
+    outline_.reset();
+    hotTimer_.stop();
+    form_->setContentsMargins({});
+    form_->clearMask();
+    if (clientMinimum_.isValid()) form_->setMinimumSize(clientMinimum_);
+    if (state_ == kwsNormal)
+      form_->resize(form_->size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+  }
+  if (visible) form_->show();
+}
+
+void TTeDefaultForm::ApplyFrame() {
+  if (!form_ || !Active()) return;
   const QMargins before = form_->contentsMargins();
   const TRect c = GetFrameClientRect();
-  const QMargins after(c.Left, c.Top, std::max(0, form_->width() - c.Right), std::max(0, form_->height() - c.Bottom));
+  // With DisabledNCArea the whole window is client: the frame is painted inside it.
+  const QMargins after = disabledNCArea_ ? QMargins()
+                                         : QMargins(c.Left, c.Top, std::max(0, form_->width() - c.Right),
+                                                    std::max(0, form_->height() - c.Bottom));
   form_->setContentsMargins(after);
   if (clientMinimum_.isValid() && state_ != kwsRollup)
     form_->setMinimumSize(clientMinimum_ + QSize(after.left() + after.right(), after.top() + after.bottom()));
@@ -487,12 +461,20 @@ void TTeDefaultForm::ApplyFrame() {
   form_->update();
 }
 
-void TTeDefaultForm::UpdateRegion() {
-  if (!form_) return;
+std::optional<QRegion> TTeDefaultForm::WindowShape() const {
   std::optional<QRegion> region = CreateRegion();
-  // The shadow follows the frame's shape, one band's width down and to the right.
-  if (const int band = ShadowBand(); region && !region->isEmpty() && band > 0)
+  // The shadow follows the frame's shape (a rectangle when the frame has none), one
+  // band's width down and to the right.
+  if (const int band = ShadowBand(); band > 0) {
+    if (!region || region->isEmpty()) region = QRegion(QRect(QPoint(0, 0), FrameSize()));
     *region += region->translated(band, band);
+  }
+  return region;
+}
+
+void TTeDefaultForm::UpdateRegion() {
+  if (!form_ || !Active()) return;
+  const std::optional<QRegion> region = WindowShape();
   if (region && !region->isEmpty()) form_->setMask(*region);
   else form_->clearMask();
   if (OnResize) OnResize(*this);
@@ -509,7 +491,8 @@ void TTeDefaultForm::PaintFrame(TCanvas& canvas) {
   const uint8_t kind = WindowKindOf(borderStyle_);
   const QString object = FrameObject();
   TteWindowInfo info = WindowInfoNow();
-  if (borderStyle_ == TTeBorderStyle::kbsNone) return;
+  // A frame that is all client has nothing to paint.
+  if (GetFrameClientRect() == info.Rect) return;
   theme->PaintWindow(kind, canvas, info, object);
   const TRect caption = GetCaptionRect();
   if (!caption.IsEmpty()) {
@@ -533,6 +516,17 @@ void TTeDefaultForm::PaintFrame(TCanvas& canvas) {
   if (dragging_.Sizeable) PaintSizeGrip(canvas);
 }
 
+void TTeForm::PaintSizeGrip(TCanvas& canvas) {
+  if (!Themed()) {
+    TTeDefaultForm::PaintSizeGrip(canvas);
+    return;
+  }
+  const TRect grip = GetSizeGripRect();
+  if (!grip.IsEmpty())
+    FrameTheme()->PaintWindowGripper(WindowKindOf(BorderStyle()), canvas, TteGripInfo{grip, Dragging().Sizeable},
+                                     ThemeObject());
+}
+
 void TTeDefaultForm::PaintSizeGrip(TCanvas& canvas) {
   const TRect grip = GetSizeGripRect();
   if (!grip.IsEmpty()) FillRectColor(canvas, grip, GetSysColor(COLOR_BTNFACE));
@@ -542,6 +536,12 @@ void TTeDefaultForm::PaintClientBackground(TCanvas& canvas, const TRect& rect) {
   FrameTheme()->PaintWindowClient(WindowKindOf(borderStyle_), canvas, rect, FrameObject());
 }
 
+void TTeDefaultForm::PaintClient(TCanvas& canvas, const TRect& client) {
+  if (disabledNCArea_ && OnPaintBackground) OnPaintBackground(*this, canvas, client);
+  else if (OnPaint) OnPaint(*this, canvas, client);
+  else PaintClientBackground(canvas, client);
+}
+
 void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   const int w = form_->width(), h = form_->height();
   if (w <= 0 || h <= 0) return;
@@ -549,19 +549,29 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   if (region.isEmpty()) return;
   // One frame-sized bitmap, kept while the size stays; only the parts Qt asks
   // for (usually the four frame strips) are painted and handed over.
-  if (buffer_.Width() != w || buffer_.Height() != h) buffer_.SetSize(w, h);
+  if (buffer_.Width() != w || buffer_.Height() != h) {
+    buffer_.SetSize(w, h);
+    buffer_.Fill(0xFF000000u);
+  }
   TCanvas& canvas = buffer_.Canvas();
   const TRect client = GetFrameClientRect();
   const QSize frame = FrameSize();
   const bool composed = !background_.Empty() && background_.Width() == w && background_.Height() == h;
   // The shadow first; the frame painted afterwards covers all of it inside the
   // frame, so it stays only in the band beyond the frame's right and bottom edges.
-  if (const int band = ShadowBand(); band > 0 && composed)
-    PaintShadow(buffer_, {w, h, frame.width(), client, band}, background_);
+  if (const int band = ShadowBand(); band > 0) {
+    if (composed) {
+      PaintShadow(buffer_, {w, h, frame.width(), client, band}, background_);
+    } else {
+      // Nothing read to compose over yet: the band is the shadow's colour, opaque.
+      buffer_.FillRect({frame.width(), 0, w, h}, kShadowColor | 0xFF000000u);
+      buffer_.FillRect({0, frame.height(), w, h}, kShadowColor | 0xFF000000u);
+    }
+  }
   canvas.SetClipRegion((region & QRect(QPoint(0, 0), frame)) - client.ToQRect());
   PaintFrame(canvas);
   canvas.SetClipRegion(region & client.ToQRect());
-  PaintClientBackground(canvas, client);
+  PaintClient(canvas, client);
   canvas.ResetClip();
   if (blending_.Enabled() && composed) {
     const uint8_t value = uint8_t(blending_.Value());
@@ -583,7 +593,7 @@ void TTeDefaultForm::Render(TTeFormRenderEvent* e) {
   canvas.SetClipRegion(QRegion(0, 0, form_->width(), form_->height()) - client.ToQRect());
   PaintFrame(canvas);
   canvas.SetClipRect(client);
-  PaintClientBackground(canvas, client);
+  PaintClient(canvas, client);
   canvas.RestoreClip(clip);
   canvas.SetOrigin(saved);
 }
@@ -616,9 +626,17 @@ void TTeDefaultForm::ApplyGeometry(const QRect& r) {
   form_->setGeometry(r);
 }
 
+int TTeDefaultForm::MouseArea(QPoint p) const {
+  const int area = HitTest(p.x(), p.y());
+  // With DisabledNCArea a press on the client drags the window; the press reaches
+  // the form only where no control lies (a control takes its own mouse).
+  if (area == 0 && disabledNCArea_ && form_->rect().contains(p)) return khtCaption;
+  return area;
+}
+
 bool TTeDefaultForm::MousePress(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  const int area = HitTest(p.x(), p.y());
+  const int area = MouseArea(p);
   if (area == 0) return false;
   if (e->button() != Qt::LeftButton) return true;
   if (!active_) form_->activateWindow();
@@ -661,7 +679,8 @@ bool TTeDefaultForm::MouseMove(QMouseEvent* e) {
   if (pressed_ == khtCaption) {
     r = SnapDrag(r.translated(d));
   } else {
-    const QSize minimum = GetMinTrackSize(), maximum = GetMaxTrackSize();
+    // Limits that cross (an override's) would make the side jump: the minimum wins.
+    const QSize minimum = GetMinTrackSize(), maximum = GetMaxTrackSize().expandedTo(minimum);
     const Qt::Edges edges = EdgesOf(pressed_);
     if (edges & Qt::LeftEdge) r.setLeft(std::clamp(r.left() + d.x(), r.right() + 1 - maximum.width(), r.right() + 1 - minimum.width()));
     if (edges & Qt::RightEdge) r.setRight(std::clamp(r.right() + d.x(), r.left() - 1 + minimum.width(), r.left() - 1 + maximum.width()));
@@ -782,15 +801,96 @@ void TTeDefaultForm::Close() {
 
 void TTeDefaultForm::Help() { QWhatsThis::enterWhatsThisMode(); }
 
+// Rolled up, only the caption shows: the form's minimum size and its layout's are
+// off until it unrolls. Each runs once however often it is asked.
 void TTeDefaultForm::StartRollup() {
+  if (rolledUp_) return;
+  rolledUp_ = true;
   minimumBeforeRollup_ = form_->minimumSize();
   if (QLayout* layout = form_->layout()) layout->setSizeConstraint(QLayout::SetNoConstraint);
   form_->setMinimumSize(0, 0);
 }
 
 void TTeDefaultForm::EndRollup() {
+  if (!rolledUp_) return;
+  rolledUp_ = false;
   if (QLayout* layout = form_->layout()) layout->setSizeConstraint(QLayout::SetDefaultConstraint);
   if (minimumBeforeRollup_.isValid()) form_->setMinimumSize(minimumBeforeRollup_);
+}
+
+bool TTeDefaultForm::MinimizesInPlace() const {
+  return form_ && form_->parentWidget() && !minimizeApplication_;
+}
+
+void TTeDefaultForm::SetMinimized(bool minimized) {
+  // The frame's own change: the handler for the desktop's changes stays out of it.
+  const bool was = ownStateChange_;
+  ownStateChange_ = true;
+  if (minimized) form_->showMinimized();
+  else if (form_->isMinimized()) form_->showNormal();
+  ownStateChange_ = was;
+}
+
+void TTeDefaultForm::ShowFromHiding() {
+  if (state_ == kwsMinimized) {
+    SetMinimized(false);
+  } else if (state_ == kwsTray) {
+    if (tray_) tray_->hide();
+    form_->show();
+    form_->raise();
+    form_->activateWindow();
+    for (const QPointer<QWidget>& w : hiddenWithTray_)
+      if (w) w->show();
+    hiddenWithTray_.clear();
+  }
+}
+
+void TTeDefaultForm::Leave(TTeWindowState target) {
+  if (state_ == kwsNormal) normalBounds_ = form_->geometry();
+  if (target == kwsMinimized || target == kwsTray) returnPrev_ = prevState_;
+  prevState_ = state_;
+  state_ = target;
+}
+
+void TTeDefaultForm::ReturnFromHiding() {
+  switch (prevState_) {
+    case kwsMaximized:
+      // Maximised again, over the monitor as it is now.
+      state_ = kwsMaximized;
+      prevState_ = returnPrev_;
+      EndRollup();
+      ApplyGeometry(GetMaximizedRect());
+      break;
+    case kwsRollup:
+      // Minimising and the tray left the rolled-up bounds as they were (an owned
+      // window minimised in place rolls up again where it was).
+      if (state_ == kwsMinimized && MinimizesInPlace() && normalBounds_.isValid()) {
+        state_ = kwsRollup;
+        prevState_ = returnPrev_;
+        EndRollup();
+        ApplyGeometry(normalBounds_);
+        StartRollup();
+        ApplyGeometry(GetRollupRect());
+        break;
+      }
+      state_ = kwsRollup;
+      prevState_ = returnPrev_;
+      StartRollup();
+      break;
+    default:
+      ReturnToNormal();
+      return;
+  }
+  ApplyFrame();
+}
+
+void TTeDefaultForm::ReturnToNormal() {
+  ShowFromHiding();
+  EndRollup();
+  state_ = kwsNormal;
+  prevState_ = kwsNormal;
+  if (normalBounds_.isValid()) ApplyGeometry(normalBounds_);
+  ApplyFrame();
 }
 
 void TTeDefaultForm::Maximize() {
@@ -801,12 +901,10 @@ void TTeDefaultForm::Maximize() {
   bool allow = true;
   if (OnMaximize) OnMaximize(*this, allow);
   if (!allow || !form_) return;
-  if (state_ == kwsMinimized) form_->showNormal();
-  if (state_ == kwsRollup) EndRollup();
-  if (state_ == kwsNormal) normalBounds_ = form_->geometry();
+  ShowFromHiding();
+  EndRollup();
   maximizedFrom_ = state_;
-  prevState_ = state_;
-  state_ = kwsMaximized;
+  Leave(kwsMaximized);
   ApplyGeometry(GetMaximizedRect());
   ApplyFrame();
 }
@@ -820,14 +918,20 @@ void TTeDefaultForm::Minimize() {
   bool allow = true;
   if (OnMinimize) OnMinimize(*this, allow);
   if (!allow || !form_) return;
-  if (state_ == kwsNormal) normalBounds_ = form_->geometry();
-  prevState_ = state_;
-  state_ = kwsMinimized;
+  if (state_ == kwsTray) ShowFromHiding();
+  Leave(kwsMinimized);
+  if (MinimizesInPlace()) {
+    // An owned window shrinks to its caption at the bottom of its owner.
+    StartRollup();
+    ApplyGeometry(GetMinimizedRect());
+    ApplyFrame();
+    return;
+  }
   if (minimizeApplication_) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && w->isWindow() && w != form_ && !w->parentWidget()) w->showMinimized();
   }
-  form_->showMinimized();
+  SetMinimized(true);
   ApplyFrame();
 }
 
@@ -839,10 +943,8 @@ void TTeDefaultForm::Rollup() {
   bool allow = true;
   if (OnRollup) OnRollup(*this, allow);
   if (!allow || !form_) return;
-  if (state_ == kwsMinimized) form_->showNormal();
-  if (state_ == kwsNormal) normalBounds_ = form_->geometry();
-  prevState_ = state_;
-  state_ = kwsRollup;
+  ShowFromHiding();
+  Leave(kwsRollup);
   StartRollup();
   ApplyGeometry(GetRollupRect());
   ApplyFrame();
@@ -861,17 +963,18 @@ void TTeDefaultForm::MinimizeToTray() {
   if (OnMinToTray) OnMinToTray(*this, allow);
   if (!allow) return;
   // Without a tray to hold the icon the window would be out of reach.
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+  if (!TrayAvailable()) {
     Minimize();
     return;
   }
-  if (state_ == kwsNormal) normalBounds_ = form_->geometry();
-  prevState_ = state_;
-  state_ = kwsTray;
+  // A minimised window shows normal again first, so that it comes back from the tray shown.
+  if (state_ == kwsMinimized) SetMinimized(false);
+  Leave(kwsTray);
   if (!tray_) {
     tray_ = std::make_unique<QSystemTrayIcon>();
     connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
       if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) Restore();
+      else if (reason == QSystemTrayIcon::Context && trayMenuLink_) trayMenuLink_->Popup(QCursor::pos().x(), QCursor::pos().y());
       else if (reason == QSystemTrayIcon::Context) ShowSystemMenu(QCursor::pos());
     });
   }
@@ -881,9 +984,18 @@ void TTeDefaultForm::MinimizeToTray() {
   tray_->setToolTip((caption_.isEmpty() ? QApplication::applicationDisplayName() : caption_).left(63));
   tray_->show();
   form_->hide();
+  // The whole application goes to the tray: its other windows hide with this one.
+  if (minimizeApplication_)
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != form_ && w->isVisible() && !w->parentWidget() &&
+          (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+        hiddenWithTray_.push_back(w);
+        w->hide();
+      }
 }
 
 void TTeDefaultForm::RestoreTo(TTeWindowState target) {
+  if (target != kwsRollup) EndRollup();
   switch (target) {
     case kwsMaximized:
       state_ = kwsMaximized;
@@ -914,14 +1026,16 @@ void TTeDefaultForm::Restore() {
     case kwsMaximized:
       if (prevState_ == kwsMinimized && !minimizeApplication_) {
         state_ = kwsMinimized;
-        form_->showMinimized();
+        SetMinimized(true);
+        ApplyFrame();
         return;
       }
       RestoreTo(prevState_ == kwsRollup ? kwsRollup : kwsNormal);
       return;
     case kwsMinimized:
-      form_->showNormal();
-      RestoreTo(prevState_);
+    case kwsTray:
+      ShowFromHiding();
+      ReturnFromHiding();
       return;
     case kwsRollup:
       EndRollup();
@@ -932,13 +1046,6 @@ void TTeDefaultForm::Restore() {
         if (normalBounds_.isValid()) normalBounds_.moveTopLeft(form_->pos());
         RestoreTo(kwsNormal);
       }
-      return;
-    case kwsTray:
-      if (tray_) tray_->hide();
-      form_->show();
-      form_->raise();
-      form_->activateWindow();
-      RestoreTo(prevState_);
       return;
   }
 }
@@ -951,6 +1058,7 @@ void TTeDefaultForm::ApplyState(int state) {
     case 2: if (state_ != kwsMinimized) Minimize(); break;
     case 3: if (state_ != kwsRollup) Rollup(); break;
     case 4: if (state_ != kwsTray) MinimizeToTray(); break;
+    case 0: ReturnToNormal(); break;
     default: break;
   }
   applyingState_ = false;
@@ -1010,6 +1118,9 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
       break;
     case QEvent::Resize:
       ApplyFrame();
+      // A size change by code, by a new frame or by the desktop: the band and the
+      // translucent parts compose over what is under the new size.
+      if (form_->isVisible()) CaptureBackgroundAt(form_->geometry());
       break;
     case QEvent::Move:
       // Moved by someone else (the window manager): read what is under it now.
@@ -1042,20 +1153,46 @@ void TTeDefaultForm::HandleMessage(QEvent* event) {
     case QEvent::WindowIconChange:
       form_->update(GetButtonRect(1).ToQRect());
       break;
-    case QEvent::WindowStateChange:
-      // Brought back by the desktop (a taskbar, a pager) rather than by the frame.
-      if (state_ == kwsMinimized && !(form_->windowState() & Qt::WindowMinimized) && !applyingState_)
-        RestoreTo(prevState_);
+    case QEvent::WindowStateChange: {
+      // Minimised or brought back by the desktop (a taskbar, a pager) rather than by the frame.
+      if (ownStateChange_) break;
+      const bool minimized = form_->windowState() & Qt::WindowMinimized;
+      if (state_ == kwsMinimized && !minimized) {
+        ReturnFromHiding();
+      } else if (minimized && state_ != kwsMinimized && state_ != kwsTray) {
+        Leave(kwsMinimized);
+        ApplyFrame();
+      }
       break;
-    case QEvent::Show:
-      if (!event->spontaneous() && !ShowAnimation()) CaptureBackgroundAt(form_->geometry());
-      if (dragging_.DragMode == kfdmSystemSettings) dragging_.DragMode = kfdmFullDrag;
+    }
+    case QEvent::Show: {
+      // A show by the window manager (a desktop switch, an unmap and map) only keeps
+      // the window on top.
+      if (event->spontaneous()) {
+        if (stayOnTop_) SetStayOnTop(true);
+        break;
+      }
+      QPointer<TTeDefaultForm> self(this);
+      if (!created_) {
+        // The form is complete once it first shows.
+        created_ = true;
+        if (dragging_.DragMode == kfdmSystemSettings) dragging_.DragMode = kfdmFullDrag;
+        // A window without an owner always offers its system menu.
+        if (!form_->parentWidget()) borderIcons_ |= BorderIcon(TTeBorderIcon::kbiSystemMenu);
+        if (OnCreate) OnCreate(*this);
+        if (!self || !form_) break;
+      }
+      // A window that shows again reads the screen afresh, also at the same place.
+      if (!ShowAnimation() && self && form_) CaptureAfresh();
+      if (!self || !form_) break;
       if (stayOnTop_) SetStayOnTop(true);
       if (pending_) {
         QCoreApplication::postEvent(form_, new TTeFormStateEvent(int(*pending_)));
         pending_.reset();
       }
+      if (OnFormShown) OnFormShown(*this);
       break;
+    }
     default:
       if (event->type() == kFormRestoreCaptionEvent) {
         form_->update(0, 0, form_->width(), GetFrameClientRect().Top);

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "te_bitmap.h"
+#include "te_compose.h"
 #include "te_control_base.h"
 #include "te_form_options.h"
 #include "te_hooks.h"
@@ -78,24 +79,6 @@ class TTeFormRenderEvent : public QEvent {
 
 class TTePopupMenu;
 
-// Whether the screen's pixels can be read (X11; not Wayland nor offscreen): where
-// they cannot, captured backgrounds, painted shadows, translucency and show
-// transitions are off.
-bool ScreenCaptureAvailable();
-// The screen's pixels under r (global coordinates), opaque; out stays empty where
-// they cannot be read.
-void GrabScreen(const TRect& r, TteBitmap& out);
-// Replaces the platform's screen reader (tests read a made-up screen this way);
-// an empty function puts the platform's back.
-void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader);
-// The window as it will show (with its children), into out; outside shape, when
-// one is given, the key colour, which a transition leaves see-through.
-void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out);
-// Plays a show transition from the screen under the window's rectangle to
-// newPicture on a surface over that rectangle, before the window shows (call it
-// with the window placed and not yet on the screen); the last frame stays until
-// the window has painted. False, and nothing done, where the screen cannot be read.
-bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture);
 
 class TTeDefaultForm : public TTeHook {
   Q_OBJECT
@@ -145,6 +128,18 @@ class TTeDefaultForm : public TTeHook {
   using TActionEvent = std::function<void(TTeDefaultForm& sender, bool& allow)>;
   TActionEvent OnClose, OnMinimize, OnMaximize, OnRollup, OnMinToTray;
   std::function<void(TTeDefaultForm& sender)> OnResize;
+  // After the form first shows (its frame applied, before a pending state is applied),
+  // and each time it has shown.
+  std::function<void(TTeDefaultForm& sender)> OnCreate, OnFormShown;
+  // Paints the client background in place of the frame's own (the canvas is the
+  // form's, clipped to rect).
+  std::function<void(TTeDefaultForm& sender, TCanvas& canvas, const TRect& rect)> OnPaint;
+  // With DisabledNCArea: paints the background under the client (also where the
+  // controls ask for their parent's background).
+  std::function<void(TTeDefaultForm& sender, TCanvas& canvas, const TRect& rect)> OnPaintBackground;
+  // The menu shown for the tray icon in place of the built-in one.
+  TTePopupMenu* TrayMenuLink() const;
+  void SetTrayMenuLink(TTePopupMenu* menu);
   // Lets the owner add entries of its own to the system menu as it opens.
   std::function<void(QMenu& menu)> OnSystemMenu;
 
@@ -167,6 +162,10 @@ class TTeDefaultForm : public TTeHook {
   virtual TRect GetButtonRect(int index) const;
   virtual TRect GetCaptionRect() const;
   virtual QRect GetRollupRect() const;
+  // Where an owned window that does not minimise the application goes when it
+  // minimises: a caption-high strip at the left of the bottom of its owner's client
+  // area (of the work area for a window without owner).
+  virtual QRect GetMinimizedRect() const;
   virtual QRect GetMaximizedRect() const;
   virtual QSize GetMaxTrackSize() const;
   virtual QSize GetMinTrackSize() const;
@@ -197,7 +196,10 @@ class TTeDefaultForm : public TTeHook {
 
   // Re-measures the frame, re-shapes the window and repaints the frame.
   void ApplyFrame();
-  void UpdateRegion();
+  virtual void UpdateRegion();
+  // The window's shape: CreateRegion joined with its copy offset by the shadow band
+  // while a shadow shows; nothing for a plain rectangle.
+  std::optional<QRegion> WindowShape() const;
   int HotArea() const { return hot_; }
   int PressedArea() const { return pressed_; }
   bool FormActive() const { return active_; }
@@ -208,6 +210,8 @@ class TTeDefaultForm : public TTeHook {
 
  protected:
   void HandleMessage(QEvent* event) override;
+  // Turned off, the window has the platform's frame again; turned on, this one.
+  void ActiveChanged() override;
   // Whether the frame composes its shadow and translucency itself (a hint form
   // composes its own).
   virtual bool FrameComposes() const { return true; }
@@ -216,7 +220,13 @@ class TTeDefaultForm : public TTeHook {
   virtual QString FrameObject() const { return QStringLiteral("default"); }
   // The link the system and tray menus are painted through.
   virtual TteCustomThemeLink* MenuThemeLink() const { return nullptr; }
+  // Whether the desktop has a tray to hold the window's icon.
+  virtual bool TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
   TteWindowInfo WindowInfoNow() const;
+  // The frame is the classic look's (no theme has a window for it).
+  bool Classic() const;
+  // The classic look leaves a window without border or with a plain border all client.
+  bool AllClient() const;
   // Caption-button kind for a button index in the current state.
   uint8_t ButtonKind(int index) const;
   QImage IconImage() const;
@@ -224,6 +234,8 @@ class TTeDefaultForm : public TTeHook {
   int SizeGripHit(int x, int y) const;
 
  private:
+  // The frame area a mouse press at p acts on.
+  int MouseArea(QPoint p) const;
   bool MousePress(QMouseEvent* e);
   bool MouseMove(QMouseEvent* e);
   bool MouseRelease(QMouseEvent* e);
@@ -231,6 +243,8 @@ class TTeDefaultForm : public TTeHook {
   void SetHot(int area);
   void UpdateCursor(int area);
   void PaintEvent(QPaintEvent* e);
+  // The client background: OnPaintBackground (with DisabledNCArea), OnPaint or PaintClientBackground.
+  void PaintClient(TCanvas& canvas, const TRect& client);
   void Render(TTeFormRenderEvent* e);
   void RunButton(int area);
   void ApplyGeometry(const QRect& r);
@@ -241,10 +255,26 @@ class TTeDefaultForm : public TTeHook {
   void StartRollup();
   void EndRollup();
   void RestoreTo(TTeWindowState state);
+  // Minimises or shows normal through the platform, without taking it for the desktop's doing.
+  void SetMinimized(bool minimized);
+  // A minimised window shows normal, a window in the tray shows again (with the
+  // application's windows that went with it) and its icon goes.
+  void ShowFromHiding();
+  // Going to target: the bounds of a normal window and the state left are remembered.
+  void Leave(TTeWindowState target);
+  // From minimised or the tray back to the state before: maximised, rolled up or normal.
+  void ReturnFromHiding();
+  void ReturnToNormal();
   void HotTimer();
+  // Forgets the captured background and reads the screen under the window again.
+  void CaptureAfresh();
   bool Wayland() const;
 
+  bool MinimizesInPlace() const;
+
   QPointer<QWidget> form_;
+  QPointer<TTePopupMenu> trayMenuLink_;
+  bool created_ = false;
   TTeAnimation animation_;
   TTeBlending blending_;
   TTeShadow shadow_;
@@ -264,7 +294,12 @@ class TTeDefaultForm : public TTeHook {
   TTeWindowState state_ = kwsNormal;
   TTeWindowState prevState_ = kwsNormal;
   TTeWindowState maximizedFrom_ = kwsNormal;  // what a maximised window restores to
+  // What the state a minimised or tray window returns to had itself come from.
+  TTeWindowState returnPrev_ = kwsNormal;
   std::optional<TTeWindowState> pending_;
+  bool ownStateChange_ = false;
+  bool rolledUp_ = false;
+  std::vector<QPointer<QWidget>> hiddenWithTray_;
   bool applyingState_ = false;
   QRect normalBounds_;
   QSize minimumBeforeRollup_;
@@ -308,6 +343,8 @@ class TTeForm : public TTeDefaultForm, public TteThemeClient {
   void ThemeMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
   int HitTest(int x, int y) const override;
   std::optional<QRegion> CreateRegion() const override;
+  // The theme's gripper, where the frame has a size grip.
+  void PaintSizeGrip(TCanvas& canvas) override;
 
  protected:
   TteTheme* FrameTheme() const override;

@@ -97,13 +97,22 @@ class THintManager : public QObject {
       // A hint playing its show transition runs the event loop: no second one meanwhile.
       if (!showing_) {
         showing_ = true;
+        closeWhenShown_ = false;
+        QPointer<THintManager> self(this);
         ShowFor(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
+        if (!self) return true;
         showing_ = false;
+        // A click or a key while the transition played closes the hint now it shows.
+        if (closeWhenShown_) Hide();
       }
       event->accept();
       return true;
     }
-    if (showing_ || !window_ || !window_->isVisible()) return false;
+    if (showing_) {
+      if (IsHintClosingEvent(type)) closeWhenShown_ = true;
+      return false;
+    }
+    if (!window_ || !window_->isVisible()) return false;
     if (IsHintClosingEvent(type)) {
       Hide();
     } else if (type == QEvent::MouseMove) {
@@ -170,6 +179,14 @@ class THintManager : public QObject {
       Hide();
       return;
     }
+    // A hint handed to something that is no TTeHint has nobody to measure and paint
+    // it: the toolkit's own tip shows the text.
+    if (!info.HintData) {
+      Hide();
+      QToolTip::showText(info.CursorPos, text, w, QRect(w->mapFromGlobal(info.CursorRect.topLeft()),
+                                                        info.CursorRect.size()), info.HideTimeout);
+      return;
+    }
     if (!window_) window_ = std::make_unique<TTeHintWindow>();
     // Where a tip must belong to a window to be placed (Wayland), it belongs to the control's.
     window_->winId();
@@ -185,6 +202,7 @@ class THintManager : public QObject {
   QPointer<TTeHint> handler_;
   bool filtering_ = false;
   bool showing_ = false;
+  bool closeWhenShown_ = false;
   std::unique_ptr<TTeHintWindow> window_;
   QPointer<QWidget> watched_;
   QRect cursorRect_;
@@ -226,15 +244,16 @@ QRect ClampHintRect(QRect r, const QList<QRect>& monitors) {
       holder = &m;
       break;
     }
+  // Off every monitor (the pointer in the bottom rows of one, the hint below it):
+  // the monitor nearest to the top-left, the first of equals.
   if (!holder) {
-    long long best = 0;
+    long long best = -1;
     for (const QRect& m : monitors) {
-      const QRect i = m & r;
-      const long long area = i.isEmpty() ? 0 : (long long)i.width() * i.height();
-      if (area > best) best = area, holder = &m;
+      const long long dx = std::max({0, m.left() - r.left(), r.left() - m.right()});
+      const long long dy = std::max({0, m.top() - r.top(), r.top() - m.bottom()});
+      if (best < 0 || dx * dx + dy * dy < best) best = dx * dx + dy * dy, holder = &m;
     }
   }
-  if (!holder) holder = &monitors.front();
   const QRect& m = *holder;
   if (r.top() + r.height() > m.top() + m.height()) r.moveTop(m.top() + m.height() - r.height());
   if (r.left() + r.width() > m.left() + m.width()) r.moveLeft(m.left() + m.width() - r.width());

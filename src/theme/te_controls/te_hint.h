@@ -39,8 +39,8 @@ const TFont& HintFont();
 bool IsHintClosingEvent(QEvent::Type type);
 
 // Where a hint asked for at r is shown: moved up and to the left until it lies on
-// the monitor that holds it (the one with r's top-left, else the one it overlaps
-// most, else the first), then right and down onto that monitor's top-left edge.
+// the monitor that holds it (the one with r's top-left, else the one nearest to
+// it), then right and down onto that monitor's top-left edge.
 // Monitors are in global (virtual desktop) coordinates and may start anywhere.
 QRect ClampHintRect(QRect r, const QList<QRect>& monitors);
 

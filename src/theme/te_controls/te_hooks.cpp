@@ -40,6 +40,7 @@ void TTeHook::SetActive(bool active) {
   active_ = active;
   if (active_) Attach();
   else Detach();
+  ActiveChanged();
 }
 
 QWidget* TTeHook::HookedForm() const { return control_ && control_->isWindow() ? control_.data() : nullptr; }

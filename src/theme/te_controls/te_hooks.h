@@ -36,6 +36,8 @@ class TTeHook : public QObject {
   virtual void BeforeMessage(QEvent* event, bool& handled);
   // The control's events no longer come through this hook.
   virtual void Unhooked() {}
+  // After Active changed (the hook is attached or detached by then).
+  virtual void ActiveChanged() {}
 
  protected:
   // Changing the control re-attaches an active hook to the new one.

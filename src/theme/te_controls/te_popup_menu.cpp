@@ -16,7 +16,6 @@
 
 #include "menu_glyphs.h"
 #include "te_compose.h"
-#include "te_form.h"
 #include "te_theme.h"
 
 // ---- shortcuts

@@ -1,5 +1,16 @@
 #include "te_compose.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "te_effect_engine.h"
+
 namespace {
 
 TteColor ShadowWithAlpha(int alpha) { return (kShadowColor & 0x00FFFFFFu) | (TteColor(alpha) << 24); }
@@ -60,7 +71,13 @@ void BlendClient(TteBitmap& clientBuffer, const TRect& client, uint8_t value, co
 }
 
 void CaptureBackground(TteBitmap& background, TRect& stored, const TRect& r, const TteScreenGrab& grab) {
-  if (r == stored || r.IsEmpty()) return;
+  if (r == stored) return;
+  // Nothing lies under an empty rectangle: the copy goes and the next one reads afresh.
+  if (r.IsEmpty()) {
+    background.Clear();
+    stored = r;
+    return;
+  }
   TteBitmap fresh;
   fresh.SetSize(r.Width(), r.Height());
   fresh.Fill(0);
@@ -83,3 +100,130 @@ void CaptureBackground(TteBitmap& background, TRect& stored, const TRect& r, con
   background.Assign(fresh);
   stored = r;
 }
+
+// ---- on the screen
+
+void DrawOpaque(QPainter& painter, TteBitmap& bitmap, const QRect& r) {
+  bitmap.SetAlphaRect(255, TRect::FromQRect(r));
+  const QImage view(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                    qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
+  painter.drawImage(r.topLeft(), view, r);
+}
+
+namespace {
+std::function<void(const TRect&, TteBitmap&)>& ScreenReaderOverride() {
+  static std::function<void(const TRect&, TteBitmap&)> reader;
+  return reader;
+}
+}  // namespace
+
+void SetScreenReader(std::function<void(const TRect& r, TteBitmap& out)> reader) {
+  ScreenReaderOverride() = std::move(reader);
+}
+
+bool ScreenCaptureAvailable() {
+  return ScreenReaderOverride() || QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void GrabScreen(const TRect& r, TteBitmap& out) {
+  out.Clear();
+  if (!ScreenCaptureAvailable() || r.IsEmpty()) return;
+  if (ScreenReaderOverride()) {
+    ScreenReaderOverride()(r, out);
+    return;
+  }
+  QScreen* screen = QGuiApplication::screenAt(QPoint(r.Left, r.Top));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect g = screen->geometry();
+  const QPixmap pixels = screen->grabWindow(0, r.Left - g.x(), r.Top - g.y(), r.Width(), r.Height());
+  if (pixels.isNull()) return;
+  QImage image = pixels.toImage().convertToFormat(QImage::Format_RGB32);
+  // Parts beyond the screen's edge come back missing: the picture keeps the asked size.
+  if (image.size() != QSize(r.Width(), r.Height())) {
+    QImage sized(r.Width(), r.Height(), QImage::Format_RGB32);
+    sized.fill(Qt::black);
+    QPainter(&sized).drawImage(0, 0, image);
+    image = sized;
+  }
+  out.Assign(image);
+}
+
+// The top-level surface a show transition plays on: over the window's place, above
+// everything, taking no input; it repaints whenever the engine has drawn a frame.
+class TTeEffectSurface : public QWidget {
+ public:
+  TTeEffectSurface(const QRect& global, const TteBitmap& first)
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                             Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // A name of its own: untitled, it would carry the application's name.
+    setWindowTitle(QStringLiteral("transition"));
+    picture_.Assign(first);
+    setGeometry(global);
+    connect(&EffectEngine(), &TteEffectEngine::FrameDrawn, this, [this](TCanvas* canvas) {
+      if (canvas == &picture_.Canvas()) repaint();
+    });
+  }
+  TCanvas& Canvas() { return picture_.Canvas(); }
+
+  // Stays over window until it has painted itself (and 50 ms for that paint to
+  // reach the screen), at most a second, and goes with the window.
+  void HoldOver(QWidget* window) {
+    window_ = window;
+    window->installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter painter(this);
+    for (const QRect& r : e->region()) DrawOpaque(painter, picture_, r);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint && window_->isVisible() && !going_) {
+      going_ = true;
+      QTimer::singleShot(50, this, [this] { deleteLater(); });
+    } else if (watched == window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  TteBitmap picture_;
+  QPointer<QWidget> window_;
+  bool going_ = false;
+};
+
+void RenderWindowPicture(QWidget& window, const std::optional<QRegion>& shape, TteBitmap& out) {
+  QImage image(window.size(), QImage::Format_ARGB32);
+  image.fill(0xFF000000u);
+  window.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  out.Assign(image);
+  out.SetAlpha(255);
+  if (shape && !shape->isEmpty())
+    for (const QRect& outside : QRegion(0, 0, window.width(), window.height()) - *shape)
+      out.FillRect(TRect::FromQRect(outside), kTeColorKey);
+}
+
+bool PlayShowTransition(QWidget& window, const TteAnimationRec& settings, const TteBitmap& newPicture) {
+  const QRect r = window.geometry();
+  if (r.isEmpty() || newPicture.Empty()) return false;
+  TteBitmap oldPicture;
+  GrabScreen(TRect::FromQRect(r), oldPicture);
+  if (oldPicture.Empty()) return false;
+  auto* surface = new TTeEffectSurface(r, oldPicture);
+  QPointer<TTeEffectSurface> held(surface);
+  surface->show();
+  QPointer<QWidget> guard(&window);
+  RunEffect(&surface->Canvas(), 0, 0, settings, newPicture, oldPicture, &window);
+  if (!held) return true;
+  if (guard) surface->HoldOver(&window);
+  else surface->deleteLater();
+  return true;
+}
+

@@ -17,9 +17,21 @@ QString TteProcItem::PlainName() const {
   return Name.startsWith(prefix) ? Name.mid(prefix.size()) : Name;
 }
 
+namespace {
+// A name without the prefix of any kind it may carry.
+QString WithoutKindPrefix(const QString& name) {
+  for (uint8_t kind : {kEffectMask, kEffectMove, kEffectDraw}) {
+    const QString prefix = EffectKindPrefix(kind);
+    if (name.startsWith(prefix, Qt::CaseInsensitive)) return name.mid(prefix.size());
+  }
+  return name;
+}
+}  // namespace
+
 const TteProcItem& TteProcList::Register(const QString& name, uint8_t kind, TteEffectProc proc) {
+  const QString plain = WithoutKindPrefix(name);
   for (const auto& item : items_) {
-    const bool sameName = item->PlainName().compare(name, Qt::CaseInsensitive) == 0;
+    const bool sameName = item->PlainName().compare(plain, Qt::CaseInsensitive) == 0;
     const bool sameProc = !std::holds_alternative<std::monostate>(proc) && item->Proc == proc;
     if (sameName || sameProc)
       throw EProcItemError(QStringLiteral("Effect procedute %1 already exists in list").arg(name));

@@ -22,6 +22,10 @@ bool Meets(const TRect& a, const TRect& b) { return !IntersectRect(a, b).IsEmpty
 
 bool Near(int a, int b, int d) { return std::abs(a - b) < d; }
 
+// o lies beside c: within d of it and with an edge on one of c's edge lines. An
+// edge line shared with a window far away along it is no touch.
+bool Adjoins(const TRect& c, const TRect& o, int d) { return Meets(Inset(o, -d), c) && Touches(c, o); }
+
 }  // namespace
 
 TRect GetSnapArea(const TRect* parentClient, const std::vector<TteSnapMonitor>& monitors,
@@ -64,7 +68,7 @@ TteSnapResult SnapBounds(const TRect& proposed, const TteSnapParams& s) {
     for (const TteSnapForm& other : s.Others) {
       const TRect& o = other.Bounds;
       // An owned form carries the forms it touches along instead.
-      if (s.OwnedForm && Meets(Inset(o, -d), c) && Touches(c, o)) continue;
+      if (s.OwnedForm && Adjoins(c, o, d)) continue;
       if (!Meets(Inset(c, -d), o)) continue;
       auto alignVertically = [&] {
         if (Near(f.Top, o.Top, d)) move(0, o.Top - f.Top);
@@ -95,7 +99,7 @@ TteSnapResult SnapBounds(const TRect& proposed, const TteSnapParams& s) {
     result.CarryX = q.Left - s.Current.Left;
     result.CarryY = q.Top - s.Current.Top;
     for (size_t i = 0; i < s.Others.size(); ++i)
-      if (s.Others[i].SnapToForms && Touches(s.Current, s.Others[i].Bounds)) result.Carried.push_back(int(i));
+      if (s.Others[i].SnapToForms && Adjoins(s.Current, s.Others[i].Bounds, d)) result.Carried.push_back(int(i));
   }
   return result;
 }

@@ -106,9 +106,10 @@ void TteTheme::SetDefaultFonts() {
     font.setStrikeOut(false);
   };
   set(kfCaptionTextNormal, 10, kWhite, true);
-  set(kfCaptionTextInactive, 10, kSilver, true);
+  // An inactive title is greyed on the silver caption, not silver on silver.
+  set(kfCaptionTextInactive, 10, kGrey, true);
   set(kfSmCaptionTextNormal, 8, kWhite, true);
-  set(kfSmCaptionTextInactive, 8, kSilver, true);
+  set(kfSmCaptionTextInactive, 8, kGrey, true);
   for (int i : {4, 5, 6, 7, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 29, 30,
                 31, 46})
     set(i, 8, kBlack, false);

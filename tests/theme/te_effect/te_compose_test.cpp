@@ -18,16 +18,22 @@ void MarkedBackground(TteBitmap& b, int w, int h, int dx = 0, int dy = 0) {
 // A 16 x 12 frame with a 4-pixel shadow: the window is 20 x 16.
 TteShadowGeometry ShadowedWindow() { return {20, 16, 16, {2, 3, 14, 10}, 4}; }
 
-// Over white, the shadow colour 63 at alpha a gives (255 (256 - a) + 63 a) / 256
-// and alpha (255 * 256 + a (a - 255)) / 256, both rounded down.
-TEST(Shadow, SoftBandsOverTheBackground) {
-  const TteShadowGeometry g = ShadowedWindow();
-  TteBitmap background, buffer;
+// The shadow of g painted over a white background into a buffer of the frame's colour.
+void ShadowOverWhite(const TteShadowGeometry& g, TteBitmap& buffer) {
+  TteBitmap background;
   background.SetSize(g.Width, g.Height);
   background.Fill(kWhite);
   buffer.SetSize(g.Width, g.Height);
   buffer.Fill(0xFF102030);
   PaintShadow(buffer, g, background);
+}
+
+// Over white, the shadow colour 63 at alpha a gives (255 (256 - a) + 63 a) / 256
+// and alpha (255 * 256 + a (a - 255)) / 256, both rounded down.
+TEST(Shadow, SoftBandsOverTheBackground) {
+  const TteShadowGeometry g = ShadowedWindow();
+  TteBitmap buffer;
+  ShadowOverWhite(g, buffer);
   struct Case {
     int X, Y;
     TteColor Expected;
@@ -129,6 +135,30 @@ TEST(CapturedBackground, AMoveReadsOnlyTheNewlyUncoveredStrips) {
   reads.clear();
   CaptureBackground(background, stored, moved, grab);  // the same rectangle: nothing to do
   EXPECT_TRUE(reads.empty());
+  // An empty rectangle (a window of no size) has nothing under it: the copy goes.
+  CaptureBackground(background, stored, {7, 2, 7, 10}, grab);
+  EXPECT_TRUE(reads.empty());
+  EXPECT_TRUE(background.Empty());
+  EXPECT_EQ(stored, (TRect{7, 2, 7, 10}));
+  // Back at the old place everything is read again.
+  CaptureBackground(background, stored, moved, grab);
+  EXPECT_EQ(reads, std::vector<TRect>{moved});
+}
+
+// A band narrower than its four rings (a tiny window, a 2-pixel shadow under a
+// frame without border): the rings that fall empty set no corner pixel, so every
+// band pixel is composed over the background and the frame keeps its own pixels.
+TEST(Shadow, RingsThatFallEmptyLeaveTheirCornerAlone) {
+  const TteShadowGeometry g{6, 6, 4, {0, 0, 4, 4}, 2};
+  TteBitmap buffer;
+  ShadowOverWhite(g, buffer);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(buffer.GetPixel(x, y), 0xFF102030u) << "frame " << x << "," << y;
+  // Outermost band pixels: alpha 8 over white; the inner ones alpha 58 over white.
+  EXPECT_EQ(buffer.GetPixel(4, 3), 0xF7F9F9F9u);
+  EXPECT_EQ(buffer.GetPixel(3, 4), 0xF7F9F9F9u);
+  for (const auto& [x, y] : {std::pair{5, 2}, {4, 2}, {5, 3}, {2, 5}, {2, 4}, {3, 5}, {5, 5}})
+    EXPECT_EQ(buffer.GetPixel(x, y) >> 24, 0xF7u) << "band " << x << "," << y;
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST(EffectList, RefusesANameOrAGeneratorTwice) {
   const Case cases[] = {
       {"Fade", kEffectMask, &MaskB},
       {"fADE", kEffectMove, &MaskB},  // names are compared without the kind's prefix
+      {"[ FADE ] - Fade", kEffectMask, &MaskB},  // also the prefix of the name asked for
+      {"[ slide ] - fade", kEffectMove, &MaskB},
       {"Other", kEffectMask, &MaskA},  // the same generator under a new name
   };
   for (const Case& c : cases) {

@@ -69,7 +69,8 @@ TEST(Gravitation, AnOwnedFormCarriesTheWindowsThatTouchIt) {
   p.Current = {100, 100, 500, 400};
   p.Others = {{{500, 100, 700, 300}, true},    // touches at the right edge
               {{100, 400, 300, 600}, false},   // touches, but does not snap to forms
-              {{505, 350, 700, 500}, true}};   // near, not touching: snapped to
+              {{505, 350, 700, 500}, true},    // near, not touching: snapped to
+              {{500, 800, 700, 900}, true}};   // its left edge on the same line, far below: stays
   const TteSnapResult r = SnapBounds(p.Current.Offset(10, 40), p);
   // The right edge (510) snaps to the third window's left edge (505); its top and
   // bottom are too far from that window's to align.
