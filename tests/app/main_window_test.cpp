@@ -384,19 +384,31 @@ namespace {
 
 // The file list with more rows than it shows: its skinned vertical bar lies over Qt's
 // (what the window shows there is the skinned bar), and the three columns fit the
-// page, so short names need no horizontal bar.
+// page at the window's first size, so short names need no horizontal bar.
 TEST_F(MainWindowTest, TheFileListsSkinnedBarShowsOverQtsAndTheColumnsFit) {
   Open();
-  for (int i = 0; i < 40; ++i) window->AddRow(QStringLiteral("/in/clip %1.mp4").arg(i), QStringLiteral("160X120"));
   TFileListView* list = W().lvFiles;
+  // Empty, at the first size: "File Name" 200, "Progress" at least the default 50 and
+  // its caption whole, and the three within the list.
+  const int caption = QFontMetrics(list->header()->font()).horizontalAdvance("Progress");
+  EXPECT_EQ(list->header()->sectionSize(0), 200);
+  EXPECT_GE(list->header()->sectionSize(2), std::max(50, caption + 6));
+  EXPECT_LE(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->viewport()->width());
+  EXPECT_GE(list->header()->sectionSize(1), 100);
+  // The window made larger keeps the widths.
+  const int progress = list->header()->sectionSize(2);
+  window->resize(window->size() + QSize(150, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(list->header()->sectionSize(2), progress);
+  window->resize(window->minimumSize());
+  QApplication::processEvents();
+  for (int i = 0; i < 40; ++i) window->AddRow(QStringLiteral("/in/clip %1.mp4").arg(i), QStringLiteral("160X120"));
   ASSERT_TRUE(WaitFor([&] { return list->verticalScrollBar()->isVisibleTo(list); }));
   QApplication::processEvents();
   TTeInplaceScrollBar* bar = list->VertInplaceBar();
   ASSERT_TRUE(bar->isVisible());
   EXPECT_FALSE(list->horizontalScrollBar()->isVisibleTo(list));
-  EXPECT_EQ(list->header()->sectionSize(0), 200);
-  EXPECT_EQ(list->header()->sectionSize(1), 150);
-  EXPECT_EQ(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->viewport()->width());
+  EXPECT_LE(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->viewport()->width());
   const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage own = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint at = bar->mapTo(window.get(), QPoint(0, 0));
