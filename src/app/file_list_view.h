@@ -14,11 +14,6 @@ class TFileListView : public TTeListView {
   std::function<void(int key)> OnKeyDown;
   std::function<void(const QStringList& files)> OnDropFiles;
 
-  // The width "Progress" takes: the default, or its caption's when wider.
-  int ProgressWidth() const;
-  // Fits the columns to the list's present width (done once, when it is first shown).
-  void FitColumns();
-
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -27,6 +22,11 @@ class TFileListView : public TTeListView {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The width "Progress" takes: the default, or its caption's when wider.
+  int ProgressWidth() const;
+  // Fits the columns to the list's present width (done once, when it is first shown).
+  void FitColumns();
+
   static constexpr int kProgressMinimum = 50;
   static constexpr int kInformationMinimum = 100;
   bool fitted_ = false;
