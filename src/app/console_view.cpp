@@ -184,12 +184,11 @@ void TConsoleView::ShowMessage(const QString& text) {
 void TConsoleView::NoteMissingListEntry(const QString& listFile, const QString& entry) {
   EndLiveLine();
   ++failures_;
-  Print(stderr, QStringLiteral("No such file: %1 (listed in %2)\n").arg(PrintableFileName(entry), PrintableFileName(listFile)));
+  Print(stderr, MissingListEntryText(listFile, entry) + u'\n');
 }
 
 void TConsoleView::NoteListWithoutHeader(const QString& listFile) {
   EndLiveLine();
   ++failures_;
-  Print(stderr, QStringLiteral("Not a Sonolift list file (its first line is not \"%1\"): %2\n")
-                    .arg(QLatin1String(kListHeader), PrintableFileName(listFile)));
+  Print(stderr, NotAListText(listFile) + u'\n');
 }

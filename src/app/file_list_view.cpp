@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -15,9 +16,9 @@ TFileListView::TFileListView(QWidget* parent) : TTeListView(parent) {
   setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Information"), QStringLiteral("Progress")});
   header()->resizeSection(0, 200);
   header()->resizeSection(1, 150);
-  // "Progress" takes the rest of the page, so that the three columns fit it and a
-  // list of short names needs no sideways scrolling.
-  SetAutoSizeColumn(true);
+  // "Progress" has the default width, widened to show its caption whole; the
+  // widths are fitted to the list once it has its first size (FitColumns).
+  header()->resizeSection(2, std::max(header()->defaultSectionSize(), kProgressMinimum));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -28,6 +29,32 @@ TFileListView::TFileListView(QWidget* parent) : TTeListView(parent) {
   SetColor(clWhite);
   SetFontColor(clBlack);
   ApplyColors();
+}
+
+int TFileListView::ProgressWidth() const {
+  // The caption, inset by the header's text margins on both sides.
+  const int caption = QFontMetrics(header()->font()).horizontalAdvance(headerItem()->text(2)) + 8;
+  return std::max({header()->defaultSectionSize(), kProgressMinimum, caption});
+}
+
+void TFileListView::FitColumns() {
+  // The three columns fit the list as the window first shows it, with room for
+  // a vertical bar, so neither the Progress caption nor a short name needs
+  // sideways scrolling. "File Name" keeps its 200 pixels; "Information", whose
+  // texts are short, gives what is missing.
+  const int progress = ProgressWidth();
+  const int bar = verticalScrollBar()->sizeHint().width();
+  const int room = viewport()->width() - (verticalScrollBar()->isVisibleTo(this) ? 0 : bar);
+  header()->resizeSection(2, progress);
+  header()->resizeSection(1, std::clamp(room - header()->sectionSize(0) - progress, kInformationMinimum, 150));
+}
+
+void TFileListView::showEvent(QShowEvent* event) {
+  TTeListView::showEvent(event);
+  if (fitted_) return;
+  fitted_ = true;
+  // Once the window's layout has given the list its size.
+  QTimer::singleShot(0, this, [this] { FitColumns(); });
 }
 
 void TFileListView::keyPressEvent(QKeyEvent* event) {

@@ -15,10 +15,21 @@ class TFileListView : public TTeListView {
   std::function<void(const QStringList& files)> OnDropFiles;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+
+ private:
+  // The width "Progress" takes: the default, or its caption's when wider.
+  int ProgressWidth() const;
+  // Fits the columns to the list's present width (done once, when it is first shown).
+  void FitColumns();
+
+  static constexpr int kProgressMinimum = 50;
+  static constexpr int kInformationMinimum = 100;
+  bool fitted_ = false;
 };
 
 // Local files of a drop, in drop order.

@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -21,6 +22,7 @@
 #include "file_list_view.h"
 #include "file_names.h"
 #include "home_label.h"
+#include "list_file.h"
 #include "te_combo_box.h"
 #include "te_form.h"
 #include "te_hint.h"
@@ -55,9 +57,11 @@ TMainWindow::TMainWindow(TStartOptions options, QWidget* parent) : QWidget(paren
   frame_->SetClientMinimumSize(QSize(kDesignWidth, kDesignHeight));
   resize(minimumSize());
   // Every message of the window: a skinned box with close and system-menu
-  // buttons, not sizeable, centred on the screen.
+  // buttons, not sizeable, centred on the window (one box after another stays
+  // in one place, near what it is about).
   msgBox_ = new TTeMessage(this);
   msgBox_->setObjectName(QStringLiteral("MsgBox"));
+  msgBox_->Position = poOwnerFormCenter;
   dirDialog_ = new TTeDirectoryDialog(this);
   dirDialog_->setObjectName(QStringLiteral("TeDirectoryDialog1"));
   static_cast<QFont&>(msgBox_->MessageFont) = font();
@@ -76,7 +80,12 @@ TMainWindow::TMainWindow(TStartOptions options, QWidget* parent) : QWidget(paren
   switcher_->SetSettingsFile(settingsFile);
   switcher_->ShowMessage = [this](const QString& text) { ShowMessage(text); };
   switcher_->AskThemeFile = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Open theme file"), switcher_->Folders().value(1),
+    // In the user's themes folder, made if it is not there yet: a folder that
+    // does not exist would open the dialog elsewhere with its name typed in.
+    const QString folder = switcher_->Folders().value(1);
+    QDir().mkpath(folder);
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open theme file"),
+                                        QDir(folder).exists() ? folder : QDir::homePath(),
                                         QStringLiteral("Themes and skins (*.theme *.msstyles *.uskn *.oskn *.xskn *.mskn);;All files (*)"));
   };
   frame_->OnSystemMenu = [this](QMenu& menu) { switcher_->AddMenu(menu); };
@@ -245,15 +254,52 @@ void TMainWindow::OpenDocument(const QString& target) {
     OpenSink(target);
     return;
   }
-  // Failures of the desktop's open request are not reported. A file is
-  // named by its own bytes, so a name that is not UTF-8 opens too.
+  // A file is named by its own bytes, so a name that is not UTF-8 opens too.
+  // What cannot be opened is said: a file or folder that is not there, or one
+  // the desktop has no program for.
+  QUrl url;
   if (PathExists(target)) {
     const QByteArray bytes = EncodeFileName(AbsoluteFileName(target));
-    QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
-    return;
+    url = QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+  } else {
+    url = QUrl::fromUserInput(target, QString(), QUrl::AssumeLocalFile);
+    if (!url.isValid()) url = QUrl::fromLocalFile(target);
+    if (url.isLocalFile()) {
+      ShowMessage(QStringLiteral("No such file: ") + PrintableFileName(target));
+      return;
+    }
   }
-  const QUrl url = QUrl::fromUserInput(target, QString(), QUrl::AssumeLocalFile);
-  QDesktopServices::openUrl(url.isValid() ? url : QUrl::fromLocalFile(target));
+  const bool opened = UrlOpener ? UrlOpener(url) : QDesktopServices::openUrl(url);
+  if (!opened)
+    ShowMessage(QStringLiteral("There is no program on this desktop to open \"%1\".").arg(PrintableFileName(target)));
+}
+
+void TMainWindow::NoteMissingListEntry(const QString& listFile, const QString& entry) {
+  missingEntries_.push_back({listFile, entry});
+}
+
+void TMainWindow::NoteListWithoutHeader(const QString& listFile) { ShowMessage(NotAListText(listFile)); }
+
+void TMainWindow::ListLoadEnded(const QString& listFile) {
+  // One message per list, however many of its entries are missing; a long
+  // run of them is cut short.
+  constexpr int kShown = 10;
+  QStringList lines;
+  int more = 0;
+  for (auto it = missingEntries_.begin(); it != missingEntries_.end();) {
+    if (it->first != listFile) {
+      ++it;
+      continue;
+    }
+    if (lines.size() < kShown)
+      lines << MissingListEntryText(listFile, it->second);
+    else
+      ++more;
+    it = missingEntries_.erase(it);
+  }
+  if (lines.isEmpty()) return;
+  if (more > 0) lines << QStringLiteral("(%1 more not shown)").arg(more);
+  ShowMessage(lines.join(u'\n'));
 }
 
 void TMainWindow::TerminateApplication() {
@@ -294,9 +340,10 @@ std::optional<QString> TMainWindow::RunSaveDialog(const TFileDialogSpec& spec) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(QtFilters(spec.Filters));
-  // The name is used as typed, and an existing file is replaced without asking.
+  // The name is used as typed; an existing file is replaced only once the
+  // user has said so in the dialog's own question.
   dialog.setDefaultSuffix(QString());
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   dialog.selectFile(spec.FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "main_form.h"
 #include "main_view.h"
@@ -13,6 +15,7 @@
 class QCheckBox;
 class QPushButton;
 class QStackedLayout;
+class QUrl;
 class TFileListView;
 class TMainWindowThemes;
 class THomeLabel;
@@ -81,6 +84,8 @@ class TMainWindow : public QWidget, public IMainView {
   // Tests replace the modal message box and the desktop's open request.
   std::function<void(const QString&)> MessageSink;
   std::function<void(const QString&)> OpenSink;
+  // Tests replace the desktop's launcher (true when it took the request).
+  std::function<bool(const QUrl&)> UrlOpener;
   // Tests replace the desktop notification shown when a batch ends while the
   // window is not the active one.
   std::function<void(const QString& title, const QString& body)> NoticeSink;
@@ -118,6 +123,9 @@ class TMainWindow : public QWidget, public IMainView {
   void ShowMessage(const QString& text) override;
   void OpenDocument(const QString& target) override;
   void TerminateApplication() override;
+  void NoteMissingListEntry(const QString& listFile, const QString& entry) override;
+  void NoteListWithoutHeader(const QString& listFile) override;
+  void ListLoadEnded(const QString& listFile) override;
   std::optional<QStringList> RunOpenDialog(const TFileDialogSpec& spec) override;
   std::optional<QString> RunSaveDialog(const TFileDialogSpec& spec) override;
   std::optional<QString> RunDirectoryDialog(const QString& initial) override;
@@ -139,4 +147,6 @@ class TMainWindow : public QWidget, public IMainView {
   std::unique_ptr<TfrmMain> controller_;
   bool terminateRequested_ = false;
   bool batchRunning_ = false;
+  // List entries that named no file, by list, until their list's load ends.
+  std::vector<std::pair<QString, QString>> missingEntries_;
 };

@@ -186,8 +186,14 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   // Batch page.
   w.panelBatch = Page(w.panelPages, "panelBatch");
   auto* batch = new QVBoxLayout(w.panelBatch);
-  batch->setContentsMargins(0, 0, 6, 0);
+  batch->setContentsMargins(0, 0, 0, 0);
   batch->setSpacing(0);
+  // The title band and the list keep off the page's right edge; the bottom
+  // band, with the status bar at its foot, runs to both edges.
+  auto* upper = new QVBoxLayout();
+  upper->setContentsMargins(0, 0, 6, 0);
+  upper->setSpacing(0);
+  batch->addLayout(upper, 1);
   auto* top = Strip(w.panelBatch, 46);
   auto* topLayout = new QVBoxLayout(top);
   topLayout->setContentsMargins(2, 2, 0, 2);
@@ -195,14 +201,14 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   topLayout->addWidget(Title(top, QStringLiteral("Batch Ripping Audio")));
   topLayout->addStretch(1);
   topLayout->addWidget(Label(top, QStringLiteral("Video File List:")));
-  batch->addWidget(top);
+  upper->addWidget(top);
   w.lvFiles = new TFileListView(w.panelBatch);
   w.lvFiles->setObjectName(QStringLiteral("lvFiles"));
-  batch->addWidget(w.lvFiles, 1);
+  upper->addWidget(w.lvFiles, 1);
 
   auto* bottom = Strip(w.panelBatch, 95);
   auto* bottomLayout = new QVBoxLayout(bottom);
-  bottomLayout->setContentsMargins(0, 6, 0, 2);
+  bottomLayout->setContentsMargins(0, 6, 0, 0);
   bottomLayout->setSpacing(6);
   auto* grid = new QGridLayout();
   grid->setHorizontalSpacing(8);
@@ -225,8 +231,8 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   grid->addWidget(w.btnStopConvert, 1, 3);
   grid->setColumnStretch(4, 1);
   bottomLayout->addLayout(grid);
-  // The status bar: the progress bar in a first panel of 100 pixels, the state
-  // text in a second of 300 that takes what room is left.
+  // The status bar at the band's foot: the progress bar in a first panel of 100
+  // pixels, the state text in a second of 300; both keep their widths.
   w.sbConvert = new TTeStatusBar(bottom);
   w.sbConvert->setObjectName(QStringLiteral("sbConvert"));
   w.sbConvert->setFixedHeight(25);
@@ -241,9 +247,9 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   w.sbConvert->Panel(0)->SetWidth(100);
   TTeStatusPanel* state = w.sbConvert->AddPanel();
   state->SetWidth(300);
-  state->SetStretchPriority(100);
-  bottomLayout->addWidget(w.sbConvert);
+  state->SetStretchPriority(0);
   bottomLayout->addStretch(1);
+  bottomLayout->addWidget(w.sbConvert);
   batch->addWidget(bottom);
   w.pages->addWidget(w.panelBatch);
 
@@ -264,6 +270,8 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   w.edtDirectory = new TTeSEdit(w.grpOutput);
   w.edtDirectory->setObjectName(QStringLiteral("edtDirectory"));
   w.edtDirectory->setToolTip(QStringLiteral("Set the output directory"));
+  // Only the file list takes drops: a dragged text or file is not typed in here.
+  w.edtDirectory->setAcceptDrops(false);
   og->addWidget(w.edtDirectory, 0, 1);
   w.btnDir = Button(w.grpOutput, "btnDir", QStringLiteral("..."), QStringLiteral("Select output directory"), -1, QSize(25, 21));
   og->addWidget(w.btnDir, 0, 2);

@@ -38,9 +38,16 @@ TListRead ReadFileList(const QString& path, const std::function<bool(const QStri
   bool tooLong = false;
   bool lastWasCr = false;
   bool first = true;
-  // false when onPath asked to stop
+  // false when reading ends here: the file is no list, or onPath asked to stop
   auto finish = [&]() -> bool {
-    if (first) result.HasHeader = !tooLong && line == kListHeader;
+    if (first) {
+      result.HasHeader = !tooLong && line == kListHeader;
+      // Not a list: none of its lines is taken.
+      if (!result.HasHeader) {
+        first = false;
+        return false;
+      }
+    }
     first = false;
     const bool take = !tooLong && !line.isEmpty() && !line.startsWith('#');
     const QByteArray taken = line;
@@ -91,4 +98,13 @@ void WriteFileList(const QString& path, const QStringList& paths) {
   f.setDirectWriteFallback(true);
   if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
     throw EAppError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+}
+
+QString MissingListEntryText(const QString& listFile, const QString& entry) {
+  return QStringLiteral("No such file: %1 (listed in %2)").arg(PrintableFileName(entry), PrintableFileName(listFile));
+}
+
+QString NotAListText(const QString& listFile) {
+  return QStringLiteral("Not a Sonolift list file (its first line is not \"%1\"): %2")
+      .arg(QLatin1String(kListHeader), PrintableFileName(listFile));
 }

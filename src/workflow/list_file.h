@@ -13,7 +13,8 @@ struct TListRead {
 };
 
 // Calls onPath for every line that is not a comment ("#...") or empty, taken
-// whole, until it returns false. Lines end with CR LF, LF or CR. Names are
+// whole, until it returns false. A file whose first line is not the header is
+// no list: nothing of it is taken and HasHeader is false. Lines end with CR LF, LF or CR. Names are
 // decoded reversibly (file_names.h). Raises EAppError when the file cannot be
 // opened or read.
 TListRead ReadFileList(const QString& path, const std::function<bool(const QString&)>& onPath);
@@ -23,3 +24,8 @@ TListRead ReadFileList(const QString& path, const std::function<bool(const QStri
 // then nothing is written and EAppError says which. Raises EAppError when the
 // file cannot be written.
 void WriteFileList(const QString& path, const QStringList& paths);
+
+// What is said of a list entry that names no file, and of a file that is no
+// list (its first line is not the header); names printable.
+QString MissingListEntryText(const QString& listFile, const QString& entry);
+QString NotAListText(const QString& listFile);

@@ -128,7 +128,11 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
 
   if (arguments.isEmpty()) return;
   for (const QString& arg : arguments) {
-    if (UpperExtension(arg) == u".LST")
+    // A name that is nowhere is said, as the console program says it, rather
+    // than passed over.
+    if (!PathExists(arg))
+      view_.ShowMessage(QStringLiteral("No such file: ") + arg);
+    else if (UpperExtension(arg) == u".LST")
       LoadFileList(arg);
     else
       AddVideoFile(arg);
@@ -644,9 +648,13 @@ void TfrmMain::LoadFileList(const QString& path) {
     return;
   }
   ++loadDepth_;
+  // An entry that is not absolute names a file beside the list, wherever the
+  // program was started.
+  const QString listDir = QFileInfo(AbsoluteFileName(path)).path();
   try {
-    const TListRead read = ReadFileList(path, [&](const QString& file) {
+    const TListRead read = ReadFileList(path, [&](const QString& entry) {
       if (addAborted_) return false;
+      const QString file = entry.startsWith(u'/') ? entry : QDir::cleanPath(listDir + u'/' + entry);
       if (!IsRegularFile(file))
         view_.NoteMissingListEntry(path, file);
       else
@@ -655,14 +663,15 @@ void TfrmMain::LoadFileList(const QString& path) {
     });
     if (!read.HasHeader) view_.NoteListWithoutHeader(path);
   } catch (...) {
-    EndLoad();
+    EndLoad(path);
     throw;
   }
-  EndLoad();
+  EndLoad(path);
 }
 
-void TfrmMain::EndLoad() {
+void TfrmMain::EndLoad(const QString& path) {
   if (--loadDepth_ == 0) addAborted_ = false;
+  view_.ListLoadEnded(path);
 }
 
 void TfrmMain::AbortAdding() {
@@ -717,7 +726,9 @@ void TfrmMain::btnSaveListClick() {
 void TfrmMain::btnClearClick() { view_.ClearRows(); }
 
 void TfrmMain::lvFilesKeyDown(int key) {
-  if (key != kDeleteKey || Busy_ || probing_) return;
+  // A probe for a file being added leaves the rows as they are until it
+  // ends, then appends one: deleting meanwhile disturbs nothing.
+  if (key != kDeleteKey || Busy_) return;
   const std::vector<int> rows = view_.SelectedRows();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) view_.DeleteRow(*it);
 }
@@ -728,7 +739,9 @@ void TfrmMain::lvFilesDblClick() {
 }
 
 void TfrmMain::DropFiles(const QStringList& paths) {
-  for (const QString& p : paths) QueueOrRun(p, UpperExtension(p) == u".LST");
+  // Each dropped file on its own: a list that cannot be read is shown, and the
+  // rest of the drop goes on.
+  for (const QString& p : paths) RunGuarded([&] { QueueOrRun(p, UpperExtension(p) == u".LST"); });
 }
 
 // ---- Pages and window actions ----------------------------------------------------------
@@ -738,7 +751,10 @@ bool TfrmMain::SwitchPage(TPage target) {
   if (CurrentPage_ == TPage::Options) {
     const QString dir = view_.DirectoryText();
     if (!IsDirectory(dir)) {
-      view_.ShowMessage(QStringLiteral("Please make sure the directory exists"));
+      // The folder that is not there is named below the text.
+      QString text = QStringLiteral("Please make sure the directory exists");
+      if (!dir.isEmpty()) text += QStringLiteral("\n\n") + dir;
+      view_.ShowMessage(text);
       view_.FocusDirectory();
       return false;
     }
@@ -757,6 +773,8 @@ void TfrmMain::btnBatchClick() {
 }
 
 void TfrmMain::btnOptionClick() {
+  // On the Options page already: what the user typed there stays.
+  if (CurrentPage_ == TPage::Options) return;
   if (!SwitchPage(TPage::Options)) return;
   view_.SetDirectoryText(OutputDir_);
   view_.SetOverWriteChecked(OverWrite_);

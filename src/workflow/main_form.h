@@ -154,7 +154,7 @@ class TfrmMain {
   QSet<QString>& Outputs() { return sharedOutputs_ ? *sharedOutputs_ : batchOutputs_; }
   const QSet<QString>& Outputs() const { return sharedOutputs_ ? *sharedOutputs_ : batchOutputs_; }
   QString FirstOutputName(const QString& input) const;
-  void EndLoad();
+  void EndLoad(const QString& path);
 
   IMainView& view_;
   QString executablePath_;

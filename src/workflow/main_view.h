@@ -65,10 +65,13 @@ class IMainView {
   // Ends the program without further interaction.
   virtual void TerminateApplication() = 0;
 
-  // What the window passes over in silence and a console reports: a list
-  // entry that names no file, a list file without its header line.
+  // A list entry that names no file, a list file without its header line (none
+  // of its lines is taken).
   virtual void NoteMissingListEntry(const QString& /*listFile*/, const QString& /*entry*/) {}
   virtual void NoteListWithoutHeader(const QString& /*listFile*/) {}
+  // A list file's load has ended (read whole, refused or failed): the window
+  // says then, in one message, which of its entries named no file.
+  virtual void ListLoadEnded(const QString& /*listFile*/) {}
 
   // The desktop's own file dialogs and the directory dialog; nullopt on Cancel.
   virtual std::optional<QStringList> RunOpenDialog(const TFileDialogSpec& spec) = 0;

@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include "te_form.h"
 #include "theme_switcher.h"
 #include "te_label.h"
+#include "te_message.h"
 #include "te_panels.h"
 #include "te_progress_bar.h"
 #include "te_sedit.h"
@@ -50,6 +54,13 @@ class MainWindowTest : public ::testing::Test {
     Write(tmp.path() + "/strings.ini", "[Common]\nstrOutputDir=" + outDir.toUtf8() + "\n");
   }
   void TearDown() override {
+    // A window that asked the application to end left every later event loop
+    // (a modal dialog's) to return at once; a short run of the application's
+    // own loop takes that back.
+    if (window && window->TerminateRequested()) {
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      QCoreApplication::exec();
+    }
     if (window) window->Controller().FormDestroy();
     window.reset();
   }
@@ -119,9 +130,12 @@ TEST_F(MainWindowTest, LeavingOptionsWithAMissingDirectoryIsRefusedWithFocusOnTh
   EXPECT_EQ(W().edtDirectory->text(), outDir);
   W().edtDirectory->setText(tmp.path() + "/nowhere");
   Click(W().btnBatch);
-  EXPECT_EQ(messages, QStringList{"Please make sure the directory exists"});
+  EXPECT_EQ(messages, QStringList{"Please make sure the directory exists\n\n" + tmp.path() + "/nowhere"});
   EXPECT_EQ(W().pages->currentWidget(), static_cast<QWidget*>(W().panelOption));
   EXPECT_TRUE(W().edtDirectory->hasFocus());
+  // Options again: the page stays as the user left it.
+  Click(W().btnOption);
+  EXPECT_EQ(W().edtDirectory->text(), tmp.path() + "/nowhere");
   EXPECT_FALSE(window->close());
 
   W().edtDirectory->setText(inDir.chopped(1));
@@ -392,25 +406,247 @@ namespace {
 
 // The file list with more rows than it shows: its skinned vertical bar lies over Qt's
 // (what the window shows there is the skinned bar), and the three columns fit the
-// page, so short names need no horizontal bar.
+// page at the window's first size, so short names need no horizontal bar.
 TEST_F(MainWindowTest, TheFileListsSkinnedBarShowsOverQtsAndTheColumnsFit) {
   Open();
-  for (int i = 0; i < 40; ++i) window->AddRow(QStringLiteral("/in/clip %1.mp4").arg(i), QStringLiteral("160X120"));
   TFileListView* list = W().lvFiles;
+  // Empty, at the first size: "File Name" 200, "Progress" at least the default 50 and
+  // its caption whole, and the three within the list.
+  const int caption = QFontMetrics(list->header()->font()).horizontalAdvance("Progress");
+  EXPECT_EQ(list->header()->sectionSize(0), 200);
+  EXPECT_GE(list->header()->sectionSize(2), std::max(50, caption + 6));
+  EXPECT_LE(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->viewport()->width());
+  EXPECT_GE(list->header()->sectionSize(1), 100);
+  // The window made larger keeps the widths.
+  const int progress = list->header()->sectionSize(2);
+  window->resize(window->size() + QSize(150, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(list->header()->sectionSize(2), progress);
+  window->resize(window->minimumSize());
+  QApplication::processEvents();
+  for (int i = 0; i < 40; ++i) window->AddRow(QStringLiteral("/in/clip %1.mp4").arg(i), QStringLiteral("160X120"));
   ASSERT_TRUE(WaitFor([&] { return list->verticalScrollBar()->isVisibleTo(list); }));
   QApplication::processEvents();
   TTeInplaceScrollBar* bar = list->VertInplaceBar();
   ASSERT_TRUE(bar->isVisible());
   EXPECT_FALSE(list->horizontalScrollBar()->isVisibleTo(list));
-  EXPECT_EQ(list->header()->sectionSize(0), 200);
-  EXPECT_EQ(list->header()->sectionSize(1), 150);
-  EXPECT_EQ(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->viewport()->width());
+  EXPECT_LE(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->viewport()->width());
   const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage own = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint at = bar->mapTo(window.get(), QPoint(0, 0));
   for (int y = 0; y < own.height(); y += 7)
     for (int x = 0; x < own.width(); x += 3)
       ASSERT_EQ(whole.pixel(at.x() + x, at.y() + y), own.pixel(x, y)) << x << "," << y;
+}
+
+// Answers the modal windows that come up, in turn, while the code under test
+// waits in them: each step is taken once the window it expects is the modal one.
+class ModalScript {
+ public:
+  using Step = std::function<bool(QWidget* modal)>;  // true when it acted
+  explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+    timer_.callOnTimeout([this] {
+      if (next_ < steps_.size() && steps_[next_](QApplication::activeModalWidget())) ++next_;
+    });
+    timer_.start(10);
+  }
+  size_t Done() const { return next_; }
+
+ private:
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  QTimer timer_;
+};
+
+TEST_F(MainWindowTest, SaveListAsksBeforeReplacingAFileAndKeepsTheNameAsTyped) {
+  Open();
+  window->AddRow(inDir + "a.mp4", "160X120");
+  const QString existing = tmp.path() + "/chosen by mistake.lst";
+  struct Case {
+    const char* Name;
+    QString Typed;
+    QMessageBox::StandardButton Answer;  // NoButton: no question expected
+    QString Written;                     // the file the list is in afterwards; empty: none
+  };
+  const std::vector<Case> cases = {
+      {"No keeps the file", existing, QMessageBox::No, QString()},
+      {"Yes replaces it", existing, QMessageBox::Yes, existing},
+      {"a new name is written as typed, without an extension", tmp.path() + "/plain", QMessageBox::NoButton,
+       tmp.path() + "/plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Write(existing, "#Sonolift File List\r\n/the/200/entries.mp4\r\n");
+    QString question;
+    std::vector<ModalScript::Step> steps = {[&](QWidget* m) {
+      auto* d = qobject_cast<QFileDialog*>(m);
+      if (!d) return false;
+      // Typed into the name field, as the user would.
+      auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+      if (!name) return false;
+      d->setDirectory(QFileInfo(c.Typed).path());
+      name->setText(QFileInfo(c.Typed).fileName());
+      QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+      return true;
+    }};
+    if (c.Answer != QMessageBox::NoButton)
+      steps.push_back([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        if (!box) return false;
+        question = box->text();
+        box->button(c.Answer)->click();
+        return true;
+      });
+    if (c.Written.isEmpty())
+      steps.push_back([](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        if (!d) return false;
+        d->reject();
+        return true;
+      });
+    ModalScript script(steps);
+    Click(W().btnSaveList);
+    EXPECT_EQ(script.Done(), steps.size());
+    if (c.Answer != QMessageBox::NoButton) EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().contains("/the/200/entries.mp4"), c.Written != existing);
+    if (!c.Written.isEmpty()) {
+      QFile w(c.Written);
+      ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+      EXPECT_EQ(w.readAll(), "#Sonolift File List\r\n" + (inDir + "a.mp4").toUtf8() + "\r\n");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsSaid) {
+  Open();
+  window->OpenSink = nullptr;
+  QStringList asked;
+  window->UrlOpener = [&](const QUrl& url) {
+    asked << url.toString();
+    return false;
+  };
+  Write(programDir + "help.html", "<p>help</p>");
+  window->AddRow(Clip("a.mp4"), "160X120");
+  Click(W().btnHelp);
+  Click(W().btnOutput);
+  W().lvFiles->topLevelItem(0)->setSelected(true);
+  window->Controller().lvFilesDblClick();
+  ASSERT_EQ(asked.size(), 3);
+  const QStringList targets = {programDir + "help.html", outDir, inDir + "a.mp4"};
+  ASSERT_EQ(messages.size(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(messages[i], "There is no program on this desktop to open \"" + targets[i] + "\".");
+
+  // A page that is not there is named as missing, without asking the desktop.
+  messages.clear();
+  asked.clear();
+  QFile::remove(programDir + "help.html");
+  Click(W().btnHelp);
+  EXPECT_TRUE(asked.isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("No such file: ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith("help.html")) << messages[0].toStdString();
+}
+
+TEST_F(MainWindowTest, MissingFilesAndListsWithoutHeaderAreSaidOncePerList) {
+  const QString a = Clip("a.mp4");
+  QByteArray text = "#Sonolift File List\r\n" + a.toUtf8() + "\r\n";
+  for (int i = 0; i < 12; ++i) text += (inDir + QString("gone %1.mp4").arg(i)).toUtf8() + "\r\n";
+  Write(inDir + "many.lst", text);
+  Write(inDir + "plain.lst", a.toUtf8() + "\r\n");
+  Open({inDir + "gone.mp4", inDir + "many.lst", inDir + "plain.lst"});
+  ASSERT_EQ(messages.size(), 3) << messages.join("\n---\n").toStdString();
+  EXPECT_EQ(messages[0], "No such file: " + inDir + "gone.mp4");
+  QStringList lines;
+  for (int i = 0; i < 10; ++i)
+    lines << "No such file: " + inDir + QString("gone %1.mp4 (listed in ").arg(i) + inDir + "many.lst)";
+  lines << "(2 more not shown)";
+  EXPECT_EQ(messages[1], lines.join("\n"));
+  EXPECT_EQ(messages[2], "Not a Sonolift list file (its first line is not \"#Sonolift File List\"): " + inDir + "plain.lst");
+  EXPECT_EQ(window->RowCount(), 1);
+}
+
+TEST_F(MainWindowTest, EveryMessageBoxIsCentredOnTheWindow) {
+  Open();
+  window->MessageSink = nullptr;
+  window->move(40, 30);
+  std::vector<QRect> boxes;
+  window->MsgBox().OnBoxShown = [&](TTeMessageForm& box) {
+    boxes.push_back(box.frameGeometry());
+    box.done(mrOk);
+  };
+  const QRect frame = window->frameGeometry();
+  window->ShowMessage("Unsupported or bad video file: /a.mp4!");
+  window->ShowMessage("Unsupported or bad video file: /a much longer name, so that this box is wider than the last one.mp4!");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].width(), boxes[1].width());
+  for (const QRect& b : boxes) {
+    EXPECT_LE(std::abs(b.center().x() - frame.center().x()), 1) << b.x() << " " << frame.x();
+    EXPECT_LE(std::abs(b.center().y() - frame.center().y()), 1) << b.y() << " " << frame.y();
+  }
+}
+
+TEST_F(MainWindowTest, OpenThemeFileStartsInTheUsersThemesFolder) {
+  const QByteArray before = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + "/data"));
+  Open();
+  QString folder, typed = "?";
+  ModalScript script({[&](QWidget* m) {
+    auto* d = qobject_cast<QFileDialog*>(m);
+    if (!d) return false;
+    folder = d->directory().absolutePath();
+    if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) typed = name->text();
+    d->reject();
+    return true;
+  }});
+  const QString chosen = window->ThemeSwitcher().AskThemeFile();
+  if (before.isNull())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", before);
+  EXPECT_EQ(script.Done(), 1u);
+  EXPECT_TRUE(chosen.isEmpty());
+  EXPECT_EQ(folder, tmp.path() + "/data/sonolift/themes");
+  EXPECT_EQ(typed, "");
+}
+
+TEST_F(MainWindowTest, TheStatusBarKeepsItsPanelsAtTheFootOfThePage) {
+  Open();
+  for (int grow : {0, 200}) {
+    SCOPED_TRACE(grow);
+    window->resize(window->minimumSize() + QSize(grow, grow));
+    QApplication::processEvents();
+    TTeStatusBar* bar = W().sbConvert;
+    // Along the foot of the page's client area (inside the frame the theme gives it).
+    const QRect at(bar->mapTo(W().panelBatch, QPoint(0, 0)), bar->size());
+    const QRect client = W().panelBatch->contentsRect();
+    EXPECT_EQ(at.left(), client.left());
+    EXPECT_EQ(at.right(), client.right());
+    EXPECT_EQ(at.bottom(), client.bottom());
+    EXPECT_EQ(bar->height(), 25);
+    EXPECT_EQ(bar->GetPanelRect(0).Width(), 100);
+    EXPECT_EQ(bar->GetPanelRect(1).Width(), 300);
+  }
+}
+
+TEST_F(MainWindowTest, OnlyTheFileListTakesDrops) {
+  Open();
+  Click(W().btnOption);
+  auto* mime = new QMimeData();
+  mime->setText("/some/folder");
+  mime->setUrls({QUrl::fromLocalFile(Clip("a.mp4"))});
+  W().edtDirectory->setText(outDir);
+  const QPoint at = W().edtDirectory->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(W().edtDirectory, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(W().edtDirectory, &drop);
+  EXPECT_EQ(W().edtDirectory->text(), outDir);
+  EXPECT_EQ(window->RowCount(), 0);
+  delete mime;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -119,6 +120,63 @@ struct Answers {
   }
   ~Answers() { DefaultMessage().OnBoxShown = nullptr; }
 };
+
+TEST(OpenDialog, IncludeItemLeavesEntriesOutWhenTheOptionAsks) {
+  Clips c;
+  for (bool notify : {false, true}) {
+    SCOPED_TRACE(notify);
+    TTeOpenDialog d;
+    d.InitialDir = c.root.path();
+    d.Filter = QStringLiteral("All|*.*");
+    if (notify) d.Options |= ofEnableIncludeNotify;
+    QStringList asked;
+    d.OnIncludeItem = [&](TTeOpenDialog& sender, const QString& path, bool& include) {
+      EXPECT_EQ(&sender, &d);
+      asked << QFileInfo(path).fileName();
+      include = !path.endsWith(QLatin1String(".txt")) && !path.endsWith(QLatin1String("/sub"));
+    };
+    QStringList visible;
+    RunFileDialog(d, [&](QDialog& w, TTeOpenPanel& p) {
+      TTeShellList& list = *p.teFilesList;
+      Shown(list, 6);
+      for (int r = 0; r < list.model()->rowCount(list.rootIndex()); ++r)
+        if (!list.isRowHidden(r)) visible << list.model()->index(r, 0, list.rootIndex()).data().toString();
+      visible.sort();
+      w.reject();
+    });
+    if (notify) {
+      EXPECT_EQ(visible, QStringList({"a.mp4", "b.avi", "bundle.zip", "tools.zipper"}));
+      EXPECT_TRUE(asked.contains(QStringLiteral("notes.txt")));
+    } else {
+      EXPECT_EQ(visible.size(), 6);
+      EXPECT_TRUE(asked.isEmpty());
+    }
+  }
+}
+
+TEST(SaveDialog, HasASavePanelAndBothWindowsGoNoSmallerThan300By200) {
+  Clips c;
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving);
+    TTeSaveDialog save;
+    TTeOpenDialog open;
+    TTeOpenDialog& d = saving ? save : open;
+    d.InitialDir = c.root.path();
+    QSize minimum, smallest;
+    bool savePanel = !saving;
+    RunFileDialog(d, [&](QDialog& w, TTeOpenPanel& p) {
+      minimum = w.minimumSize();
+      savePanel = qobject_cast<TTeSavePanel*>(&p) != nullptr;
+      // The window, frame included, is what cannot be made smaller.
+      w.resize(10, 10);
+      smallest = w.size();
+      w.reject();
+    });
+    EXPECT_EQ(minimum, QSize(300, 200));
+    EXPECT_EQ(smallest, QSize(300, 200));
+    EXPECT_EQ(savePanel, saving);
+  }
+}
 
 TEST(OpenDialog, TheFilterShowsMatchingFilesAndEveryFolder) {
   Clips c;

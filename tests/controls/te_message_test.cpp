@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "te_label.h"
+#include "te_edit.h"
 #include "te_message.h"
 #include "theme_kinds.h"
 
@@ -259,6 +260,66 @@ TEST(MessageBox, TheBoxIsSkinnedUnderEveryThemeKind) {
     EXPECT_TRUE(framed);
   }
   ThemeManager().ClearCurrentTheme();
+}
+
+TEST(MessageBox, PositionCentresOnTheOwningWindowOrTheScreen) {
+  QWidget owner;
+  owner.setGeometry(30, 40, 500, 400);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  struct Case {
+    const char* Name;
+    TPosition Position;
+    bool OnOwner;
+  };
+  const Case cases[] = {
+      {"screen centre, the default", poScreenCenter, false},
+      {"owner's centre", poOwnerFormCenter, true},
+      {"main window's centre", poMainFormCenter, true},
+  };
+  EXPECT_EQ(TTeMessage().Position, poScreenCenter);
+  const QRect screen = owner.screen()->geometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTeMessage m(&owner);
+    m.Position = c.Position;
+    QRect box;
+    m.OnBoxShown = [&](TTeMessageForm& b) {
+      box = b.frameGeometry();
+      b.done(mrOk);
+    };
+    m.Show(QStringLiteral("Placed."));
+    const QPoint centre = c.OnOwner ? owner.frameGeometry().center() : screen.center();
+    EXPECT_LE(std::abs(box.center().x() - centre.x()), 1) << box.x();
+    EXPECT_LE(std::abs(box.center().y() - centre.y()), 1) << box.y();
+  }
+  // A place given wins over Position.
+  TTeMessage m(&owner);
+  m.Position = poOwnerFormCenter;
+  QPoint at;
+  m.OnBoxShown = [&](TTeMessageForm& b) {
+    at = b.pos();
+    b.done(mrOk);
+  };
+  TeMessageDlgPosHelp(&m, QStringLiteral("Here."), TMsgDlgType::mtCustom, QString(), 7, 9, 0, MsgButton(B::mbOK));
+  EXPECT_EQ(at, QPoint(7, 9));
+}
+
+TEST(MessageBox, CreateEditMakesASkinnedEditASubclassMayReplace) {
+  struct Own : TTeMessage {
+    int edits = 0;
+    TTeEdit* CreateEdit(QWidget* parent) override {
+      ++edits;
+      return TTeMessage::CreateEdit(parent);
+    }
+  };
+  QWidget parent;
+  Own m;
+  TTeMessage& base = m;
+  TTeEdit* edit = base.CreateEdit(&parent);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->parentWidget(), &parent);
+  EXPECT_EQ(m.edits, 1);
 }
 
 TEST(MessageBox, GlobalMakesTheSharedDefault) {

@@ -424,7 +424,7 @@ TEST_F(BatchE2E, NamesThatAreNotUtf8AndListProblems) {
   EXPECT_TRUE(out.contains("caf\\xe9.mp4: 176X144")) << out.toStdString();
   EXPECT_EQ(::access((QFile::encodeName(outDir) + "/caf\xe9.MP3").constData(), F_OK), 0);
 
-  // A list without its header and with a missing entry: both said, status 1.
+  // A list without its header is refused whole: said, nothing of it converted, status 1.
   const QString list = work.filePath("plain.lst");
   QFile l(list);
   ASSERT_TRUE(l.open(QIODevice::WriteOnly));
@@ -432,9 +432,21 @@ TEST_F(BatchE2E, NamesThatAreNotUtf8AndListProblems) {
   l.close();
   const Result r = Batch({"-o", outDir, "--overwrite", list});
   EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains("caf\\xe9.mp4 -> ")) << r.out.toStdString();
-  EXPECT_TRUE(r.err.contains("No such file: " + work.filePath("missing.mp4"))) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("Not a Sonolift list file")) << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains("caf\\xe9.mp4 -> ")) << r.out.toStdString();
+  EXPECT_FALSE(r.err.contains("No such file")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Not a Sonolift list file (its first line is not \"#Sonolift File List\"): " + list))
+      << r.err.toStdString();
+  // With its header, and a missing entry and one relative to the list's folder: the
+  // missing one said, status 1, the others converted.
+  ASSERT_TRUE(l.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  l.write(QByteArray("#Sonolift File List\r\nraw/caf\xe9.mp4\r\n") +
+          QFile::encodeName(work.filePath("missing.mp4")) + "\r\n");
+  l.close();
+  const Result headed = Batch({"-o", outDir, "--overwrite", list});
+  EXPECT_EQ(headed.exitCode, 1) << headed.out.toStdString() << headed.err.toStdString();
+  EXPECT_TRUE(headed.out.contains("caf\\xe9.mp4 -> ")) << headed.out.toStdString();
+  EXPECT_TRUE(headed.err.contains("No such file: " + work.filePath("missing.mp4") + " (listed in " + list + ")"))
+      << headed.err.toStdString();
 
   const Result help = Batch({"--help"});
   EXPECT_EQ(help.exitCode, 0);

@@ -5,7 +5,8 @@
 # is the stored theme's own button face; Enter closes it and the page stays. Then
 # the folder button opens the skinned directory dialog, and a folder typed there
 # becomes the output folder.
-# Usage: gui_dialogs_e2e.sh BIN_DIR [SHOT_DIR]  (SHOT_DIR keeps the screenshot.)
+# The box stands centred on the window.
+# Usage: gui_dialogs_e2e.sh BIN_DIR [SHOT_DIR]  (SHOT_DIR keeps the screenshots.)
 set -euo pipefail
 bin=$1
 shots=${2:-}
@@ -52,8 +53,19 @@ for _ in $(seq 40); do
   fi
   sleep 0.2
 done
-[ -z "$shots" ] || cp "$work/box.png" "$shots/"
+[ -z "$shots" ] || { cp "$work/box.png" "$shots/"; import -window root "$shots/box-screen.png" 2>/dev/null || true; }
 [ $found = yes ] || { echo "the box's OK button is not the theme's button"; exit 1; }
+
+# The box names the missing folder and stands centred on the window.
+centre() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+read -r bx by < <(centre "$box")
+read -r wx wy < <(centre "$win")
+if [ $((bx - wx)) -gt 2 ] || [ $((wx - bx)) -gt 2 ] || [ $((by - wy)) -gt 2 ] || [ $((wy - by)) -gt 2 ]; then
+  echo "the box is not centred on the window: box $bx,$by window $wx,$wy"; exit 1
+fi
 
 press "$box" Return
 for _ in $(seq 100); do
@@ -75,7 +87,10 @@ done
 [ -n "$dialog" ] || { echo "no directory dialog"; cat "$work/log"; exit 1; }
 extents=$(xprop -id "$dialog" _NET_FRAME_EXTENTS 2>/dev/null || true)
 case "$extents" in *"= 0, 0, 0, 0"*) ;; *) echo "the dialog is decorated by the window manager: $extents"; exit 1 ;; esac
-[ -z "$shots" ] || import -window "$dialog" "$shots/directory.png" 2>/dev/null || true
+if [ -n "$shots" ]; then
+  import -window "$dialog" "$shots/directory.png" 2>/dev/null || true
+  import -window root "$shots/directory-screen.png" 2>/dev/null || true
+fi
 press "$dialog" Tab ctrl+a
 xdotool type --delay 20 "$work/chosen"
 press "$dialog" Return

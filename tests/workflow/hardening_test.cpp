@@ -234,12 +234,19 @@ TEST_F(WorkflowTest, AFileDroppedDuringAProbeWaitsWithoutSpinning) {
 
 TEST_F(WorkflowTest, ListProblemsAreNotedAndAnAbortedLoadStopsAtOnce) {
   Start();
+  // Without its header a file is no list: said, and none of its lines taken.
   const QString list = inDir + "plain.lst";
   WriteText(list, Clip("one.mp4").toUtf8() + "\r\n" + inDir.toUtf8() + "missing.mp4\r\n");
   ctl->LoadFileList(list);
-  EXPECT_EQ(view.notes, (QStringList{"missing " + inDir + "missing.mp4", "no header " + list}));
-  EXPECT_EQ(view.rows.size(), 1u);
+  EXPECT_EQ(view.notes, (QStringList{"no header " + list}));
+  EXPECT_TRUE(view.rows.empty());
   EXPECT_TRUE(view.messages.isEmpty());
+  view.notes.clear();
+  const QString headed = inDir + "headed.lst";
+  WriteText(headed, "#Sonolift File List\r\n" + Clip("one.mp4").toUtf8() + "\r\n" + inDir.toUtf8() + "missing.mp4\r\n");
+  ctl->LoadFileList(headed);
+  EXPECT_EQ(view.notes, (QStringList{"missing " + inDir + "missing.mp4"}));
+  EXPECT_EQ(view.rows.size(), 1u);
 
   const QString gate = Gate("list");
   QByteArray text = "#Sonolift File List\r\n";
@@ -332,4 +339,51 @@ TEST(FileNames, EveryByteStringRoundTripsAndPrintsOnOneLine) {
     EXPECT_EQ(PrintableFileName(DecodeFileName(c.bytes)), c.printable) << c.bytes.toHex().constData();
     EXPECT_EQ(EncodeFileName(DecodeFileName(c.bytes)), c.bytes) << c.bytes.toHex().constData();
   }
+}
+
+TEST_F(WorkflowTest, AListsRelativeEntriesAreTakenFromItsOwnFolder) {
+  Start();
+  QDir().mkpath(inDir + "sub");
+  const QString near = Clip("sub/near.mp4");
+  const QString list = inDir + "rel.lst";
+  WriteText(list, "#Sonolift File List\r\nsub/near.mp4\r\n./sub/../sub/near.mp4\r\nsub/gone.mp4\r\n" +
+                      near.toUtf8() + "\r\n");
+  // Started somewhere else, where no "sub" folder is.
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(outDir));
+  ctl->LoadFileList(list);
+  QDir::setCurrent(started);
+  ASSERT_EQ(view.rows.size(), 3u);
+  for (const auto& row : view.rows) EXPECT_EQ(row.file, near);
+  EXPECT_EQ(view.notes, (QStringList{"missing " + inDir + "sub/gone.mp4"}));
+}
+
+TEST_F(WorkflowTest, DeleteRemovesRowsWhileAFileIsBeingAdded) {
+  Start();
+  ctl->AddVideoFile(Clip("a.mp4"));
+  ctl->AddVideoFile(Clip("b.mp4"));
+  const QString gate = Gate("add");
+  view.selected = {0};
+  bool deleted = false;
+  {
+    const auto del = AtGate(gate, [&] {
+      ctl->lvFilesKeyDown(46);
+      deleted = true;
+    });
+    ctl->AddVideoFile(
+        Clip("c.mp4", "C write\nC exit 0\n", "W " + gate.toUtf8() + "\nP Duration: 00:00:05.00\nP Stream #0:1: Audio: mp3\n"));
+  }
+  EXPECT_TRUE(deleted);
+  ASSERT_EQ(view.rows.size(), 2u);
+  EXPECT_EQ(view.rows[0].file, inDir + "b.mp4");
+  EXPECT_EQ(view.rows[1].file, inDir + "c.mp4");
+}
+
+TEST_F(WorkflowTest, ADroppedListThatCannotBeReadIsShownAndTheRestOfTheDropGoesOn) {
+  Start();
+  ctl->DropFiles({inDir + "gone.lst", Clip("b.mp4")});
+  ASSERT_TRUE(WaitFor([&] { return view.rows.size() == 1 && !ctl->Probing(); }));
+  EXPECT_EQ(view.rows[0].file, inDir + "b.mp4");
+  ASSERT_EQ(view.messages.size(), 1);
+  EXPECT_TRUE(view.messages[0].startsWith("Cannot open file \"" + inDir + "gone.lst\"")) << view.messages[0].toStdString();
 }

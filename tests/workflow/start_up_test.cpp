@@ -90,6 +90,19 @@ TEST_F(WorkflowTest, ArgumentsAddFilesAndEndTheProgramWhenNoneIsAccepted) {
   }
 }
 
+TEST_F(WorkflowTest, ArgumentsNamingNothingAreSaid) {
+  const QString a = Clip("a.mp4");
+  Start({inDir + "gone.mp4", a, inDir + "gone.lst"});
+  EXPECT_EQ(view.messages, (QStringList{"No such file: " + inDir + "gone.mp4", "No such file: " + inDir + "gone.lst"}));
+  ASSERT_EQ(view.rows.size(), 1u);
+  EXPECT_FALSE(view.terminated);
+
+  view = TFakeView();
+  Start({inDir + "gone.mp4"});
+  EXPECT_EQ(view.messages, QStringList{"No such file: " + inDir + "gone.mp4"});
+  EXPECT_TRUE(view.terminated);
+}
+
 TEST_F(WorkflowTest, OptionsPageCommitsOnlyAnExistingDirectory) {
   Start();
   ctl->btnOptionClick();
@@ -97,12 +110,18 @@ TEST_F(WorkflowTest, OptionsPageCommitsOnlyAnExistingDirectory) {
   EXPECT_EQ(view.info, "Set options to control Sonolift");
   view.directory = tmp.path() + "/missing";
   ctl->btnBatchClick();
-  EXPECT_EQ(view.messages, QStringList{"Please make sure the directory exists"});
+  // The text, and below it the folder that is not there.
+  const QString said = "Please make sure the directory exists\n\n" + tmp.path() + "/missing";
+  EXPECT_EQ(view.messages, QStringList{said});
   EXPECT_TRUE(view.focusedDirectory);
   EXPECT_EQ(ctl->CurrentPage(), TPage::Options);
   EXPECT_FALSE(ctl->FormClose());  // leaving through closing is refused too
-  ctl->btnOptionClick();           // same page: nothing happens
+  ctl->btnOptionClick();           // same page: nothing happens, what was typed stays
   EXPECT_EQ(view.messages.size(), 2);
+  EXPECT_EQ(view.directory, tmp.path() + "/missing");
+  view.directory.clear();
+  ctl->btnBatchClick();  // an empty field: the text alone
+  EXPECT_EQ(view.messages.last(), "Please make sure the directory exists");
 
   view.directory = inDir.left(inDir.size() - 1);  // no trailing separator
   view.overWrite = true;

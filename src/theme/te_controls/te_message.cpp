@@ -17,6 +17,7 @@
 #include "sys_metrics.h"
 #include "te_bitmap.h"
 #include "te_check_box.h"
+#include "te_edit.h"
 #include "te_label.h"
 #include "te_scroll_bar.h"
 
@@ -77,6 +78,26 @@ QScreen* BoxScreen() {
   if (QWidget* active = QApplication::activeWindow())
     if (QScreen* s = active->screen()) return s;
   return QGuiApplication::primaryScreen();
+}
+
+// The visible window that owns the component, when its Position asks for it.
+QWidget* OwnerWindow(const TTeMessage& m) {
+  if (m.Position != poOwnerFormCenter && m.Position != poMainFormCenter) return nullptr;
+  auto* owner = qobject_cast<QWidget*>(m.parent());
+  if (!owner || !owner->window()->isVisible()) return nullptr;
+  return owner->window();
+}
+
+// The top-left corner that centres a box of that size on area, kept on the
+// screen's work area.
+QPoint CentredOn(const QRect& area, const QSize& size, QScreen* screen) {
+  QPoint at(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+  if (screen) {
+    const QRect work = screen->availableGeometry();
+    at.setX(std::max(work.left(), std::min(at.x(), work.right() + 1 - size.width())));
+    at.setY(std::max(work.top(), std::min(at.y(), work.bottom() + 1 - size.height())));
+  }
+  return at;
 }
 
 QPointer<TTeMessage>& SharedDefault() {
@@ -344,6 +365,7 @@ int TTeMessage::Show(const QString& text) {
 }
 
 TTeButton* TTeMessage::CreateButton(QWidget* parent) { return new TTeButton(parent); }
+TTeEdit* TTeMessage::CreateEdit(QWidget* parent) { return new TTeEdit(parent); }
 TTeForm* TTeMessage::CreateForm(QWidget* box) {
   auto* form = new TTeForm(box);
   form->SetBorderStyle(TTeBorderStyle::kbsDialog);
@@ -372,7 +394,10 @@ int TeMessageDlgPosHelp(TTeMessage* message, const QString& text, TMsgDlgType ty
   TTeMessageForm box(m, text, type, buttons);
   box.HelpContext = helpContext;
   box.HelpFile = helpFile;
-  if (x >= 0 || y >= 0) box.move(x >= 0 ? x : box.x(), y >= 0 ? y : box.y());
+  if (x >= 0 || y >= 0)
+    box.move(x >= 0 ? x : box.x(), y >= 0 ? y : box.y());
+  else if (QWidget* owner = OwnerWindow(m))
+    box.move(CentredOn(owner->frameGeometry(), box.size(), owner->screen()));
   box.setModal(true);
   if (m.OnBoxShown) QTimer::singleShot(0, &box, [&box, &m] { m.OnBoxShown(box); });
   return box.exec();

@@ -14,6 +14,7 @@
 #include "te_form_options.h"
 
 class TTeCheckBox;
+class TTeEdit;
 class TTeLabel;
 class TTeSubScrollBar;
 class QScrollArea;
@@ -26,6 +27,12 @@ enum class TMsgDlgBtn : uint8_t {
 using TMsgDlgButtons = uint16_t;
 constexpr TMsgDlgButtons MsgButton(TMsgDlgBtn b) { return TMsgDlgButtons(1u << unsigned(b)); }
 inline constexpr int kMsgButtonKinds = 11;
+
+// Where a window goes when it is shown.
+enum TPosition : uint8_t {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+  poOwnerFormCenter,
+};
 
 // Modal results.
 enum : int {
@@ -116,9 +123,14 @@ class TTeMessage : public QObject {
 
   bool ShowButtonGlyph = true;
   bool ShowIconImage = true;
+  // A box shown without a place of its own is centred on the screen, or with
+  // poMainFormCenter / poOwnerFormCenter on the window that owns this component
+  // while that window is visible.
+  TPosition Position = poScreenCenter;
   TTeBorderIcons BorderIcons = BorderIcon(TTeBorderIcon::kbiClose) | BorderIcon(TTeBorderIcon::kbiSystemMenu);
   TFont MessageFont;
   TFont ButtonFont;
+  // The buttons' hints are empty texts, so this shows nothing either way.
   bool ShowHints = false;
   bool StayOnTop = false;
   TTeAnimation& Animation() { return animation_; }
@@ -142,6 +154,7 @@ class TTeMessage : public QObject {
 
   // The controls a box is built of; a subclass may make others.
   virtual TTeButton* CreateButton(QWidget* parent);
+  virtual TTeEdit* CreateEdit(QWidget* parent);
   virtual TTeForm* CreateForm(QWidget* box);
   virtual TTeLabel* CreateLabel(QWidget* parent);
   virtual TTeCheckBox* CreateCheckBox(QWidget* parent);
@@ -159,7 +172,8 @@ TTeMessage& DefaultMessage();
 
 int TeMessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 int TeMessageDlgPos(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int x, int y);
-// Builds, places (x, y when not negative, else centred) and shows the box modally;
+// Builds, places (x, y when not negative, else centred as the component's Position
+// says) and shows the box modally;
 // the pressed button's result, Cancel when the frame closed it. message null: the
 // shared default component.
 int TeMessageDlgPosHelp(TTeMessage* message, const QString& text, TMsgDlgType type, const QString& helpFile,

@@ -159,6 +159,8 @@ TTeOpenPanel::TTeOpenPanel(QWidget* parent) : QWidget(parent) {
   all->addLayout(bottom);
 }
 
+TTeSavePanel::TTeSavePanel(QWidget* parent) : TTeOpenPanel(parent) { setObjectName(QStringLiteral("TeSavePanel")); }
+
 // ---- open dialog
 
 TTeOpenDialog::TTeOpenDialog(QObject* owner) : TTeCustomDialog(owner) {}
@@ -174,6 +176,7 @@ QString TTeOpenDialog::SettingsFile() {
 QString TTeOpenDialog::Folder() const { return panel_ ? panel_->teFilesList->Folder() : QString(); }
 
 TTeOpenPanel* TTeOpenDialog::CreatePanel(QWidget* parent) { return new TTeOpenPanel(parent); }
+TTeOpenPanel* TTeSaveDialog::CreatePanel(QWidget* parent) { return new TTeSavePanel(parent); }
 
 QString TTeOpenDialog::StartFolder() const {
   const auto isDir = [](const QString& d) { return !d.isEmpty() && QFileInfo(d).isDir(); };
@@ -201,7 +204,8 @@ void TTeOpenDialog::BuildDialog(QDialog& window, TTeForm& frame) {
   window.setWindowTitle(Title.isEmpty() ? verb : Title);
   const bool sizeable = Options & ofEnableSizing;
   frame.Dragging().Sizeable = sizeable;
-  frame.SetClientMinimumSize(QSize(300, 200));
+  // The window, frame included, goes no smaller than 300 x 200.
+  window.setMinimumSize(300, 200);
 
   TTeOpenPanel& p = *panel_;
   p.OkButton->SetKind(bkOK);
@@ -215,6 +219,12 @@ void TTeOpenDialog::BuildDialog(QDialog& window, TTeForm& frame) {
   p.CancelButton->setFixedWidth(p.OkButton->width());
   p.teFilesList->SetMultiSelect(Options & ofAllowMultiSelect);
   p.teFileName->installEventFilter(new TNameEscape(&window));
+  if (OnIncludeItem && (Options & ofEnableIncludeNotify))
+    p.teFilesList->IncludeItem = [this](const QString& path) {
+      bool include = true;
+      OnIncludeItem(*this, path, include);
+      return include;
+    };
 
   filters_ = ParseFileFilter(Filter);
   if (filters_.empty()) filters_.push_back({QStringLiteral("All files"), {QStringLiteral("*")}});

@@ -59,6 +59,14 @@ class TTeOpenPanel : public QWidget {
   TTeButton* CancelButton = nullptr;
 };
 
+// The save dialog's panel: the same controls; the dialog gives it the save
+// behaviour.
+class TTeSavePanel : public TTeOpenPanel {
+  Q_OBJECT
+ public:
+  explicit TTeSavePanel(QWidget* parent = nullptr);
+};
+
 class TTeOpenDialog : public TTeCustomDialog {
   Q_OBJECT
  public:
@@ -77,6 +85,9 @@ class TTeOpenDialog : public TTeCustomDialog {
 
   std::function<void(TTeOpenDialog& sender, bool& canClose)> OnCanClose;
   std::function<void(TTeOpenDialog& sender)> OnFolderChange, OnSelectionChange, OnTypeChange;
+  // With ofEnableIncludeNotify: asked of every entry of the folder shown; an
+  // entry it answers false for is left out of the list.
+  std::function<void(TTeOpenDialog& sender, const QString& path, bool& include)> OnIncludeItem;
 
   TTeOpenPanel* Panel() const { return panel_; }
   // The folder shown while the dialog is open.
@@ -120,5 +131,6 @@ class TTeSaveDialog : public TTeOpenDialog {
   explicit TTeSaveDialog(QObject* owner = nullptr);
 
  protected:
+  TTeOpenPanel* CreatePanel(QWidget* parent) override;
   bool Saving() const override { return true; }
 };

@@ -144,7 +144,19 @@ bool TTeShellList::SetFolder(const QString& folder) {
   folder_ = QDir::cleanPath(info.absoluteFilePath());
   setRootIndex(model_->setRootPath(folder_));
   clearSelection();
+  FilterRows(0, model_->rowCount(rootIndex()) - 1);
   return true;
+}
+
+void TTeShellList::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QListView::rowsInserted(parent, start, end);
+  if (parent == rootIndex()) FilterRows(start, end);
+}
+
+void TTeShellList::FilterRows(int start, int end) {
+  if (!IncludeItem) return;
+  for (int row = start; row <= end; ++row)
+    setRowHidden(row, !IncludeItem(model_->filePath(model_->index(row, 0, rootIndex()))));
 }
 
 void TTeShellList::SetPatterns(const QStringList& patterns) {

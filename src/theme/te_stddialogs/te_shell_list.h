@@ -54,13 +54,18 @@ class TTeShellList : public TTeSkinnedItemView<QListView> {
   std::function<void(TTeShellList& sender)> OnSelectionChange;
   // Double-click or Enter on an entry.
   std::function<void(TTeShellList& sender, const QModelIndex& index)> OnActivate;
+  // Entries of the folder shown that this answers false for are left out (set
+  // before the folder is; null: every entry shows).
+  std::function<bool(const QString& path)> IncludeItem;
 
  protected:
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
   void keyPressEvent(QKeyEvent* e) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
  private:
   TTeFolderIcons icons_;
+  void FilterRows(int start, int end);
   QFileSystemModel* model_ = nullptr;
   QString folder_;
   QStringList patterns_;
