@@ -507,7 +507,9 @@ TEST_F(MainWindowTest, SaveListAsksBeforeReplacingAFileAndKeepsTheNameAsTyped) {
     ModalScript script(steps);
     Click(W().btnSaveList);
     EXPECT_EQ(script.Done(), steps.size());
-    if (c.Answer != QMessageBox::NoButton) EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+    if (c.Answer != QMessageBox::NoButton) {
+      EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+    }
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().contains("/the/200/entries.mp4"), c.Written != existing);
