@@ -109,6 +109,22 @@ TEST(ListView, TheAutomaticLastColumnFillsTheClientAndNeverGoesNegative) {
   EXPECT_EQ(s.list.header()->sectionSize(2), s.list.viewport()->width() - 181);
 }
 
+// The automatic last column takes exactly the width that is left, also less than Qt's
+// smallest section size.
+TEST(ListView, TheAutomaticLastColumnTakesWhatIsLeftBelowQtsMinimumSection) {
+  Shown s(3);
+  const int qtMinimum = s.list.header()->minimumSectionSize();
+  ASSERT_GT(qtMinimum, 5);
+  s.list.SetAutoSizeColumn(true);
+  for (int left : {1, 5, qtMinimum - 1}) {
+    SCOPED_TRACE(left);
+    s.list.resize(s.list.width() - s.list.viewport()->width() + 200 + left, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(s.list.header()->sectionSize(2), s.list.viewport()->width() - 200);
+    EXPECT_EQ(s.list.header()->sectionSize(2), left);
+  }
+}
+
 TEST(ListView, ColoursFollowTheThemeAndFallBackToTheWindowColours) {
   TTeListView list;
   TteTheme* flat = MakeCurrent(std::make_unique<TTeFlatTheme>());

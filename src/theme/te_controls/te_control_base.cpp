@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app_error.h"
 #include "te_accessibility.h"
 #include "te_scroll_bar.h"
 
@@ -33,7 +34,7 @@ TRect FrameClientRect(const TTeFrameGeometry& frame, int width, int height) {
   if (frame.BevelSides & kbsTop) r.Top += by;
   if (frame.BevelSides & kbsRight) r.Right -= by;
   if (frame.BevelSides & kbsBottom) r.Bottom -= by;
-  return r;
+  return NoNegativeSize(r);
 }
 
 namespace {
@@ -86,6 +87,15 @@ void PaintBevel(TCanvas& canvas, TRect& r, TTeBevelCut cut, bool outer, TTeBevel
 }
 
 }  // namespace
+
+bool GuardEvent(const std::function<bool()>& handle) {
+  try {
+    return handle();
+  } catch (...) {
+    HandleCurrentException();
+    return true;
+  }
+}
 
 void DrawClassicText(TCanvas& canvas, const QString& text, const TRect& r, uint32_t flags, bool enabled) {
   if (!enabled) {
@@ -470,6 +480,11 @@ void TTeControlBase::ThemeLinkChanged() {
 }
 
 bool TTeControlBase::Dispatch(QEvent* event, const std::function<bool(QEvent*)>& base) {
+  // Every event of a control passes here.
+  return GuardEvent([&] { return DispatchEvent(event, base); });
+}
+
+bool TTeControlBase::DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base) {
   switch (event->type()) {
     case QEvent::FocusIn:
       FocusEnter();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,17 @@ class TTeThemeEvent : public QEvent {
 // when it has a positive size; a negative left or top keeps the current one, and a
 // side that would end up reversed keeps the current right or bottom edge.
 std::optional<TRect> ObjectBoundsRect(const TRect& current, const TRect& bounds);
+
+// Runs one event's handling. What it throws goes to the application's error handler
+// and the event counts as handled: no exception may unwind through Qt's event loop.
+bool GuardEvent(const std::function<bool()>& handle);
+
+// r with its right and bottom edges moved no further left or up than its left and top:
+// what is left of a control too small for its borders is an empty rectangle, never
+// one of negative width or height.
+inline TRect NoNegativeSize(const TRect& r) {
+  return {r.Left, r.Top, std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+}
 
 // The rectangle inside border and bevels of a w x h control.
 struct TTeFrameGeometry {
@@ -208,7 +220,8 @@ class TTeControlBase : public TteThemeClient {
   // Frame and background into a surface a child asked its background from.
   void PaintEraseBackground(TCanvas& canvas);
   // Qt's events for the skin: enter/leave, focus, hide, resize and the theme events.
-  // base runs the Qt class's own handling.
+  // base runs the Qt class's own handling. Whatever a handler throws is handed to the
+  // application's error handler here.
   bool Dispatch(QEvent* event, const std::function<bool(QEvent*)>& base);
 
   // TteThemeClient
@@ -224,6 +237,7 @@ class TTeControlBase : public TteThemeClient {
   void PlaceScrollBars();
 
  private:
+  bool DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
   QWidget* self_;
   TTePerformance performance_ = kspNoBuffer;
   bool focused_ = false;

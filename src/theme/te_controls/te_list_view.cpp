@@ -239,6 +239,9 @@ void TTeListView::Scrolled() {
 void TTeListView::SetAutoSizeColumn(bool on) {
   if (autoSizeColumn_ == on) return;
   autoSizeColumn_ = on;
+  // The last column takes what is left, down to nothing: Qt's smallest section (from
+  // the style) would keep it wider than the client.
+  header_->setMinimumSectionSize(on ? 0 : -1);
   if (on) AutoSizeLastColumn();
   header_->viewport()->update();
 }
@@ -337,19 +340,21 @@ bool TTeListView::event(QEvent* e) {
 }
 
 bool TTeListView::viewportEvent(QEvent* e) {
-  if (e->type() == QEvent::Paint && disableErase_ && OnEraseBkgnd) {
-    QPainter painter(viewport());
-    TCanvas canvas(&painter);
-    OnEraseBkgnd(*this, canvas);
-  }
-  const bool result = QTreeWidget::viewportEvent(e);
-  // The viewport narrows when the vertical bar appears: the last column follows.
-  if (e->type() == QEvent::Resize && autoSizeColumn_) AutoSizeLastColumn();
-  if (e->type() == QEvent::Wheel) {
-    if (sub_) sub_->Synchronize();
-    Scrolled();
-  }
-  return result;
+  return GuardEvent([&]() -> bool {
+    if (e->type() == QEvent::Paint && disableErase_ && OnEraseBkgnd) {
+      QPainter painter(viewport());
+      TCanvas canvas(&painter);
+      OnEraseBkgnd(*this, canvas);
+    }
+    const bool result = QTreeWidget::viewportEvent(e);
+    // The viewport narrows when the vertical bar appears: the last column follows.
+    if (e->type() == QEvent::Resize && autoSizeColumn_) AutoSizeLastColumn();
+    if (e->type() == QEvent::Wheel) {
+      if (sub_) sub_->Synchronize();
+      Scrolled();
+    }
+    return result;
+  });
 }
 
 void TTeListView::rowsInserted(const QModelIndex& parent, int start, int end) {

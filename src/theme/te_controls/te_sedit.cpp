@@ -351,26 +351,28 @@ void TTeSComboBox::SkinPopup() {
 }
 
 bool TTeSComboBox::eventFilter(QObject* watched, QEvent* event) {
-  QWidget* container = view() ? view()->parentWidget() : nullptr;
-  if (watched == container && event->type() == QEvent::Paint) {
-    // The drop-down list's frame: the theme's list, or one dark line.
-    const int w = container->width(), h = container->height();
-    TteBitmap b;
-    b.SetSize(w, h);
-    TCanvas& c = b.Canvas();
-    const TRect whole{0, 0, w, h};
-    if (TteTheme* theme = ListTheme()) {
-      FillRectColor(c, whole, ColorToRGB(Color()));
-      theme->PaintList(0, c, whole, ThemeObject());
-    } else {
-      FillRectColor(c, whole, ColorToRGB(Color()));
-      DrawRect(c, whole, GetSysColor(COLOR_WINDOWFRAME));
+  return GuardEvent([&]() -> bool {
+    QWidget* container = view() ? view()->parentWidget() : nullptr;
+    if (watched == container && event->type() == QEvent::Paint) {
+      // The drop-down list's frame: the theme's list, or one dark line.
+      const int w = container->width(), h = container->height();
+      TteBitmap b;
+      b.SetSize(w, h);
+      TCanvas& c = b.Canvas();
+      const TRect whole{0, 0, w, h};
+      if (TteTheme* theme = ListTheme()) {
+        FillRectColor(c, whole, ColorToRGB(Color()));
+        theme->PaintList(0, c, whole, ThemeObject());
+      } else {
+        FillRectColor(c, whole, ColorToRGB(Color()));
+        DrawRect(c, whole, GetSysColor(COLOR_WINDOWFRAME));
+      }
+      QPainter painter(container);
+      DrawOpaque(painter, b, container->rect());
+      return true;
     }
-    QPainter painter(container);
-    DrawOpaque(painter, b, container->rect());
-    return true;
-  }
-  return QComboBox::eventFilter(watched, event);
+    return QComboBox::eventFilter(watched, event);
+  });
 }
 
 void TTeSComboBox::showPopup() {
