@@ -119,6 +119,8 @@ class TTeComboBox : public TTeEdit {
 
   TRect GetTextRect() const override;
   QSize sizeHint() const override;
+  // A combo's frame has no read-only look: 4 disabled, 1 mouse over, 2 focused, 0.
+  uint8_t EditState() const override;
 
  protected:
   void PaintContent(TCanvas& canvas) override;

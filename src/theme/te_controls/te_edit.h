@@ -171,7 +171,7 @@ class TTeEdit : public TTeControl {
   // The theme in force for edits (null: the classic look).
   TteTheme* EditTheme() const;
   // The PaintEdit state: 4 disabled, 5 read-only, 1 mouse over, 2 focused, 0.
-  uint8_t EditState() const;
+  virtual uint8_t EditState() const;
   bool CaretVisible() const { return caretShown_; }
 
   // ---- painting, overridable
