@@ -140,6 +140,87 @@ TEST(PopupMenu, AcceleratorsChooseAltClosesEverythingAndRightOnALeafDoesNothing)
   EXPECT_EQ(n.menu.FirstLevel(), nullptr);
 }
 
+// A press on the level's window at a point in its own coordinates.
+void Press(TTePopupWindow* level, QPoint local, Qt::MouseButton button) {
+  ASSERT_NE(level, nullptr);
+  QMouseEvent e(QEvent::MouseButtonPress, local, level->mapToGlobal(local), button, button, Qt::NoModifier);
+  QApplication::sendEvent(level, &e);
+}
+
+// The middle of an item in the level that shows it, in the level's coordinates.
+QPoint ItemMiddle(TTePopupWindow* level, const TTeItem* item) {
+  const TRect m = level->Margins();
+  const TRect& r = item->ItemRect;
+  return QPoint(m.Left + (r.Left + r.Right) / 2, m.Top + (r.Top + r.Bottom) / 2);
+}
+
+// Either button chooses the item under it; a press outside every level, or on a
+// level's frame, closes the whole menu and chooses nothing.
+TEST(PopupMenu, EitherButtonChoosesAndAPressOffTheItemsClosesTheMenu) {
+  struct Case {
+    const char* Name;
+    Qt::MouseButton Button;
+    int Where;  // 0 on Save, 1 outside every level, 2 on the frame
+    std::vector<QString> Clicked;
+  };
+  const Case cases[] = {
+      {"left on an item", Qt::LeftButton, 0, {"&Save"}},
+      {"right on an item", Qt::RightButton, 0, {"&Save"}},
+      {"left outside", Qt::LeftButton, 1, {}},
+      {"right outside", Qt::RightButton, 1, {}},
+      {"left on the frame", Qt::LeftButton, 2, {}},
+      {"right on the frame", Qt::RightButton, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Menu m;
+    bool leftOpen = false;
+    RunWhileOpen(m.menu, {[&] {
+                            TTePopupWindow* level = m.menu.FirstLevel();
+                            const QPoint at = c.Where == 0   ? ItemMiddle(level, m.save)
+                                              : c.Where == 1 ? QPoint(-40, -40)
+                                                             : QPoint(0, level->Margins().Top + 2);
+                            Press(level, at, c.Button);
+                          },
+                          [&] {
+                            // Still open: the press did not close it.
+                            leftOpen = true;
+                            Key(m.menu, Qt::Key_Alt);
+                          }});
+    m.Popup();
+    QApplication::processEvents();
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(m.clicked, c.Clicked);
+  }
+}
+
+// Right on an item without children inside a submenu is Escape there: the submenu
+// closes and the parent no longer counts a submenu as open, so walking on in the
+// parent does not open the next item's submenu.
+TEST(PopupMenu, RightOnALeafInASubmenuActsAsEscape) {
+  Menu m;
+  int levelsAfterRight = 0, levelsAfterWalk = 0;
+  RunWhileOpen(m.menu, {
+      [&] { Key(m.menu, Qt::Key_Down); },   // Save
+      [&] { Key(m.menu, Qt::Key_Down); },   // Submenu
+      [&] { Key(m.menu, Qt::Key_Right); },  // opens it, Alpha hot
+      [&] { Key(m.menu, Qt::Key_Right); },  // Alpha has no children: Escape
+      [&] {
+        levelsAfterRight = m.menu.FirstLevel()->ChildLevel() ? 2 : 1;
+        Key(m.menu, Qt::Key_Up);  // Save
+      },
+      [&] { Key(m.menu, Qt::Key_Down); },  // Submenu again, not opened
+      [&] {
+        levelsAfterWalk = m.menu.FirstLevel()->ChildLevel() ? 2 : 1;
+        Key(m.menu, Qt::Key_Alt);
+      },
+  });
+  m.Popup();
+  EXPECT_EQ(levelsAfterRight, 1);
+  EXPECT_EQ(levelsAfterWalk, 1);
+  EXPECT_TRUE(m.clicked.empty());
+}
+
 // A command still on its way when its menu is rebuilt finds no item and is dropped.
 TEST(PopupMenu, ACommandWhoseItemWasRebuiltDoesNothing) {
   Menu m;

@@ -90,7 +90,13 @@ class TTeClickHandler : public QObject {
   bool event(QEvent* e) override {
     if (e->type() != kMenuClickEvent) return QObject::event(e);
     TTeItem* item = static_cast<TMenuClickEvent*>(e)->Item.data();
-    if (item) item->Execute();
+    // A command that throws is reported by the application's handler.
+    if (item) {
+      GuardEvent([item] {
+        item->Execute();
+        return true;
+      });
+    }
     return true;
   }
 };
@@ -604,7 +610,9 @@ void TTePopupWindow::MouseAt(QPoint global) {
 }
 
 void TTePopupWindow::ClickAt(QPoint global) {
-  // A click on a level's hot item chooses it; anywhere else the menu closes.
+  // A click on a level's hot item chooses it (in this level) or leaves the menu as it
+  // is (an outer level's item, whose submenu is this one); a scroll button scrolls;
+  // anywhere else, a level's frame and gaps included, the whole menu closes.
   for (TTePopupWindow* level : session_.Levels) {
     const QPoint p = level->mapFromGlobal(global);
     if (!level->rect().contains(p)) continue;
@@ -614,32 +622,29 @@ void TTePopupWindow::ClickAt(QPoint global) {
       if (level == this) ChooseHot();
       return;
     }
-    if (at < 0) return;  // a frame or a separator gap: nothing
   }
   CloseAll();
 }
 
 void TTePopupWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    event->accept();
-    return;
-  }
+  event->accept();
+  // Either button: the hot item is chosen, a press off every hot item closes the
+  // menu (and, outside every level, is left for its target).
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   const QPoint global = event->globalPosition().toPoint();
   MouseAt(global);
-  bool inside = false;
-  for (TTePopupWindow* level : session_.Levels)
-    if (level->rect().contains(level->mapFromGlobal(global))) inside = true;
-  // Outside every level the click closes the menu and is left for its target.
-  if (!inside) {
-    CloseAll();
-    for (TTePopupWindow* level : session_.Levels) level->close();
-    return;
+  ClickAt(global);
+  if (session_.Closing) {
+    bool inside = false;
+    for (TTePopupWindow* level : session_.Levels)
+      if (level->rect().contains(level->mapFromGlobal(global))) inside = true;
+    if (!inside)
+      for (TTePopupWindow* level : session_.Levels) level->close();
   }
-  event->accept();
 }
 
 void TTePopupWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) ClickAt(event->globalPosition().toPoint());
+  if (event->button() == Qt::LeftButton && !session_.Closing) ClickAt(event->globalPosition().toPoint());
   event->accept();
 }
 
@@ -659,11 +664,13 @@ void TTePopupWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool TTePopupWindow::event(QEvent* e) {
-  if (e->type() == kMenuOpenSubmenuEvent) {
-    OpenHotSubmenu();
-    return true;
-  }
-  return QWidget::event(e);
+  return GuardEvent([&]() -> bool {
+    if (e->type() == kMenuOpenSubmenuEvent) {
+      OpenHotSubmenu();
+      return true;
+    }
+    return QWidget::event(e);
+  });
 }
 
 void TTePopupWindow::keyPressEvent(QKeyEvent* event) {
@@ -701,8 +708,14 @@ void TTePopupWindow::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Right: {
       TTeItem* c = item_->Items(hot_);
-      if (c && c->Count() > 0) OpenHotSubmenu();
-      else if (parentLevel_) EndLevel();  // back to the level it came from
+      if (c && c->Count() > 0) {
+        OpenHotSubmenu();
+      } else if (parentLevel_) {
+        // Escape: back to the level it came from, which no longer has a submenu open.
+        parentLevel_->submenuOpen_ = false;
+        SetHot(-1);
+        EndLevel();
+      }
       return;
     }
     default:
