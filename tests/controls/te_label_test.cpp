@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "recording_theme.h"
 #include "te_label.h"
+#include "theme_kinds.h"
 
 namespace {
 
@@ -138,6 +140,61 @@ TEST_F(LabelTest, TheGlyphIsAThemeButtonThatFollowsTheMouse) {
             std::vector<int>{1});
   EXPECT_EQ(stateAfter([&] { Mouse(&label, QEvent::MouseButtonPress, onText, Qt::LeftButton); }),
             std::vector<int>{2});
+}
+
+// A label places its text by its Layout under every theme kind, whether the theme
+// draws labels (Flat, OfficeXP) or not (our packed theme, classic): centred and
+// bottom text is the top-placed text moved down by the room left over (or half of it).
+TEST_F(LabelTest, TheLayoutPlacesTheTextVerticallyUnderEveryThemeKind) {
+  struct Case {
+    const char* Caption;
+    bool WordWrap;
+  };
+  const Case cases[] = {{"Maker", false}, {"A caption that wraps onto more lines", true}};
+  const int W = 97, H = 105;
+  for (const ThemeKind& kind : ThemeKinds()) {
+    MakeCurrent(kind.Make());
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+      // The text's own height, as the label measures it for its auto-size.
+      TTeLabel probe;
+      probe.SetWordWrap(c.WordWrap);
+      probe.resize(W, 17);
+      probe.SetCaption(c.Caption);
+      const int h = probe.height();
+      ASSERT_GT(h, 0);
+      ASSERT_LT(h, H / 2);
+      const auto shot = [&](TTextLayout layout) {
+        QWidget parent;
+        parent.resize(W + 20, H + 20);
+        auto* label = new TTeLabel(&parent);
+        label->SetAutoSize(false);
+        label->SetWordWrap(c.WordWrap);
+        label->SetAlignment(taCenter);
+        label->SetLayout(layout);
+        label->setGeometry(10, 10, W, H);
+        label->SetCaption(c.Caption);
+        return Grab(*label);
+      };
+      const QImage top = shot(tlTop);
+      // The text band is not empty.
+      QSet<QRgb> colours;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < W; ++x) colours.insert(top.pixel(x, y));
+      ASSERT_GT(colours.size(), 1) << kind.Name;
+      for (const TTextLayout layout : {tlCenter, tlBottom}) {
+        SCOPED_TRACE(std::string(kind.Name) + " " + c.Caption + (layout == tlCenter ? " centre" : " bottom"));
+        const int dy = layout == tlCenter ? (H - h) / 2 : H - h;
+        const QImage moved = shot(layout);
+        std::string difference;
+        for (int y = 0; y < h && difference.empty(); ++y)
+          for (int x = 0; x < W && difference.empty(); ++x)
+            if (moved.pixel(x, y + dy) != top.pixel(x, y))
+              difference = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+        EXPECT_EQ(difference, "");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -195,7 +195,20 @@ void TTeLabel::DrawLabelText(TCanvas& canvas, TRect& r, uint32_t flags) {
                           ThemeObject());
     return;
   }
-  DrawClassicText(canvas, text, r, flags, isEnabled());
+  // The canvas places only single lines vertically; the label places its text block
+  // itself, as the themes' text painter does: moved down by the room left over, or by
+  // half of it.
+  TRect box = r;
+  const uint32_t vertical = flags & (DT_VCENTER | DT_BOTTOM);
+  if (vertical && !(flags & DT_SINGLELINE)) {
+    flags &= ~uint32_t(DT_VCENTER | DT_BOTTOM);
+    TRect measured{r.Left, r.Top, r.Right, r.Top};
+    canvas.DrawText(text, measured, flags | DT_CALCRECT);
+    const int room = r.Height() - measured.Height();
+    box.Top += (vertical & DT_VCENTER) ? room / 2 : room;
+    box.Bottom = box.Top + measured.Height();
+  }
+  DrawClassicText(canvas, text, box, flags, isEnabled());
 }
 
 void TTeLabel::AdjustBounds() {
