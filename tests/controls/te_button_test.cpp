@@ -176,6 +176,26 @@ TEST_F(ButtonTest, ImageListImageIsTheGlyphAndAnIndexOutsideShowsNone) {
   EXPECT_NE(Grab(b).pixel(20, 15), qRgb(0, 0, 250));
 }
 
+// A word-wrapped caption takes the wrap box even when it is empty: a glyph-only
+// word-wrap button keeps its glyph at the box's edge, not in the middle.
+TEST_F(ButtonTest, AWordWrappedEmptyCaptionStillTakesTheWrapBox) {
+  QImage strip(16, 16, QImage::Format_RGB32);
+  strip.fill(qRgb(0, 0, 250));
+  TteImageList list{&strip, 16, false};
+  TTeButton b;
+  b.resize(100, 40);
+  b.SetImages(&list);
+  b.SetImageIndex(0);
+  b.SetWordWrap(true);
+  const TRect content = b.GetContentRect();
+  const TRect glyph = b.GetGlyphRect();
+  ASSERT_FALSE(glyph.IsEmpty());
+  // The wrap box fills the button less spacing, glyph and 10: the content is as wide as
+  // the button less 10, and the glyph sits at its left, in its strip of glyph + spacing.
+  EXPECT_EQ(content.Width(), 100 - 10);
+  EXPECT_EQ(glyph.Left, content.Left + b.Spacing() / 2);
+}
+
 TEST_F(ButtonTest, DraggingOutReleasesThePressAndReleasingOutsideDoesNotClick) {
   TTeButton b;
   int clicks = 0;

@@ -330,11 +330,12 @@ bool TTeButton::PrepareGlyph() {
 }
 
 QSize TTeButton::MeasureCaption(const TFont& font, int wrapWidth, int wrapHeight) const {
+  // A word-wrapped caption takes the wrap box, empty or not.
+  if (wordWrap_) return {wrapWidth, wrapHeight};
   if (text().isEmpty()) return {0, 0};
   QImage scratch(1, 1, QImage::Format_ARGB32);
   TCanvas canvas(&scratch);
   canvas.Font = font;
-  if (wordWrap_) return {wrapWidth, wrapHeight};
   TRect r{0, 0, 0, 0};
   canvas.DrawText(text(), r, DT_CALCRECT | DT_SINGLELINE);
   return {r.Width(), r.Height()};
