@@ -148,6 +148,31 @@ TEST_F(ControlBaseTest, ControlsTooSmallForTheirBordersPaintUnderEveryThemeKind)
   }
 }
 
+// A control that scrolls by moving its bar to a place of its own.
+class ScrollingControl : public TTeControl {
+ public:
+  using TTeControl::TTeControl;
+  std::vector<int> Codes;
+  void ScrollMessage(Qt::Orientation, int code, int) override {
+    Codes.push_back(code);
+    HorzScrollBar()->SetPosition(7);
+  }
+};
+
+// A bar's scroll event reaches the control with its code; the control moves the bar,
+// and the event takes the bar's position back. The bars are as thick as the thumb.
+TEST_F(ControlBaseTest, ScrollEventsReachTheControlAndTakeTheBarsPositionBack) {
+  ScrollingControl c;
+  c.resize(200, 100);
+  c.SetScrollBars(ksbHorizontal);
+  TTeScrollBar* bar = c.HorzScrollBar();
+  ASSERT_NE(bar, nullptr);
+  bar->Scroll(kscLineDown);
+  EXPECT_EQ(c.Codes, std::vector<int>{kscLineDown});
+  EXPECT_EQ(bar->Position(), 7);
+  EXPECT_EQ(c.GetScrollBarSize(), GetSystemMetrics(SM_CYVTHUMB));
+}
+
 TEST(FrameGeometry, BevelKindSetsBothCutsAndADirectCutClearsTheKind) {
   const std::pair<TTeBevelKind, TTeBevelCut> kinds[] = {
       {kbkSingle, kbvLowered}, {kbkTile, kbvLowered}, {kbkSoft, kbvLowered},

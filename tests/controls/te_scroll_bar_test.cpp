@@ -104,6 +104,14 @@ TEST(ScrollBar, SettersKeepRangePageAndPositionConsistent) {
   EXPECT_TRUE(r.Scrolls.empty());
 }
 
+// A bar turned by code keeps the size it was given.
+TEST(ScrollBar, TurningABarByCodeKeepsItsShape) {
+  TTeScrollBar bar;
+  bar.setGeometry(0, 0, 200, 16);
+  bar.SetOrientation(ksoVertical);
+  EXPECT_EQ(bar.size(), QSize(200, 16));
+}
+
 class ScrollBarMouse : public testing::Test {
  protected:
   void SetUp() override {

@@ -262,4 +262,25 @@ TEST(StatusBarGrip, ShownAtASkinnedFormsClientCornerAndSizesThroughTheFrame) {
   EXPECT_EQ(window.geometry(), before.adjusted(0, 0, 30, 20));
 }
 
+// A theme whose status bar is all see-through: the bar's own frame shows through.
+class SeeThroughStatusTheme : public TteTheme {
+ public:
+  bool HasStatusBar(uint8_t, const QString&) override { return true; }
+  void PaintStatusBar(uint8_t, TCanvas&, const TRect&, const QString&) override {}
+  void PaintStatusPanel(uint8_t, TCanvas&, const TteStatusPanelInfo&, const QString&) override {}
+};
+
+TEST(StatusBar, TheFrameIsDrawnUnderAThemeToo) {
+  ThemeManager().SetCurrentTheme(std::make_unique<SeeThroughStatusTheme>());
+  QApplication::processEvents();
+  TTeStatusBar bar;
+  bar.resize(200, 22);
+  bar.SetColor(RGB(200, 0, 0));
+  const QImage shot = bar.grab().toImage();
+  // BorderWidth 2: two rings in Color.
+  for (const QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(199, 21), QPoint(100, 0), QPoint(198, 10)})
+    EXPECT_EQ(shot.pixel(p) & 0xFFFFFF, 0xC80000u) << p.x() << "," << p.y();
+  ThemeManager().ClearCurrentTheme();
+}
+
 }  // namespace

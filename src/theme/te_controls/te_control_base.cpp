@@ -392,7 +392,7 @@ TTeScrollBar* TTeControlBase::CreateScrollBar(Qt::Orientation orientation) {
 TTeScrollBar* TTeControlBase::HorzScrollBar() const { return static_cast<TTeScrollBar*>(horz_.data()); }
 TTeScrollBar* TTeControlBase::VertScrollBar() const { return static_cast<TTeScrollBar*>(vert_.data()); }
 
-int TTeControlBase::GetScrollBarSize() const { return GetSystemMetrics(SM_CXVSCROLL); }
+int TTeControlBase::GetScrollBarSize() const { return GetSystemMetrics(SM_CYVTHUMB); }
 
 void TTeControlBase::SetScrollBars(TTeScrollBars mode) {
   scrollBars_ = mode;
@@ -401,8 +401,11 @@ void TTeControlBase::SetScrollBars(TTeScrollBars mode) {
   const auto make = [this](Qt::Orientation o) {
     TTeScrollBar* bar = CreateScrollBar(o);
     // The bar's codes are the standard scroll codes; the owner gets them unchanged.
-    bar->OnScroll = [this, o](TTeScrollBar&, TTeScrollCode code, int& position) {
-      if (!ScrollLock) ScrollMessage(o, code, position);
+    // The owner moves the bar as it scrolls: the event then takes the bar's position.
+    bar->OnScroll = [this, o](TTeScrollBar& sender, TTeScrollCode code, int& position) {
+      if (ScrollLock) return;
+      ScrollMessage(o, code >= 1 && code <= 8 ? code : 0, position);
+      position = sender.Position();
     };
     bar->show();
     return bar;

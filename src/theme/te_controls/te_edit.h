@@ -13,6 +13,7 @@
 
 #include "te_button.h"
 #include "te_control.h"
+#include "te_form_options.h"
 
 class TTePopupMenu;
 
@@ -155,6 +156,9 @@ class TTeEdit : public TTeControl {
   void SetPopupMenu(TTePopupMenu* menu) { popupMenu_ = menu; }
   // The built-in context menu (built on first use).
   TTePopupMenu* ContextMenu();
+  // The options the context menu opens with (transition, shadow, blending); copied.
+  const TTePopupMenuOptions& ContextMenuOptions() const { return contextMenuOptions_; }
+  void SetContextMenuOptions(const TTePopupMenuOptions& options) { contextMenuOptions_.Assign(options); }
 
   std::function<void(TTeEdit& sender)> OnChange;
   std::function<void(TTeEdit& sender)> OnClick;
@@ -219,6 +223,9 @@ class TTeEdit : public TTeControl {
 
  private:
   void BuildContextMenu();
+  // Runs an edit of the text on a copy of the state; kept only when CanChange allows
+  // the text it gives (or the text stays as it was). Whether it was kept.
+  bool TryEdit(const std::function<void(TTeEditText&)>& edit);
   QString DisplayText() const;  // the text with the pre-edit string at the caret
   int TextWidthOf(int from, int to) const;
 
@@ -238,4 +245,5 @@ class TTeEdit : public TTeControl {
   QString preedit_;
   TTePopupMenu* popupMenu_ = nullptr;
   std::unique_ptr<TTePopupMenu> contextMenu_;
+  TTePopupMenuOptions contextMenuOptions_;
 };

@@ -176,9 +176,8 @@ TTeScrollGeometry TTeScrollBar::Geometry() const {
 void TTeScrollBar::SetOrientation(TTeScrollOrientation orientation) {
   if (orientation_ == orientation) return;
   orientation_ = orientation;
-  // A shape that does not fit the new direction turns with it.
-  const bool tall = height() > width();
-  if (tall != (orientation == ksoVertical)) resize(height(), width());
+  // The shape stays: a bar turned by code keeps the size it was given (only a form
+  // designer would turn it with its direction).
   update();
 }
 

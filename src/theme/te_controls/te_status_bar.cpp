@@ -303,7 +303,8 @@ void TTeStatusBar::ThemeChanged(int code, intptr_t) {
 }
 
 void TTeStatusBar::PaintFrame(TCanvas& canvas) {
-  if (!Themed()) TTeControl::PaintFrame(canvas);
+  // Also under a theme: what its status bar leaves see-through shows the frame.
+  TTeControl::PaintFrame(canvas);
 }
 
 void TTeStatusBar::PaintBackground(TCanvas& canvas) {
