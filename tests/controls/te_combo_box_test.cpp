@@ -160,6 +160,47 @@ TEST_F(ComboOpen, AClickOnTheButtonOpensAndAClickOnAnItemChoosesIt) {
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_EQ(listClicks, 1);
   EXPECT_FALSE(combo->ButtonPressed());
+
+  // The choice is made before the list closes: click, allow, change, close-up.
+  QStringList order;
+  combo->OnListBoxClick = [&](TTeComboBox&) { order << "click"; };
+  combo->OnAllowChange = [&](TTeComboBox&, int, bool&, const QString&) { order << "allow"; };
+  combo->OnChange = [&](TTeEdit&) { order << "change"; };
+  combo->OnCloseUp = [&](TTeComboBox&) { order << "closeup"; };
+  QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);  // a click so soon after closing is the closing one's
+  ASSERT_TRUE(combo->DroppedDown());
+  const int third = list->ContentRect().Top + 2 * combo->ItemHeight() + combo->ItemHeight() / 2;
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, third));
+  EXPECT_EQ(order, (QStringList{"click", "allow", "change", "closeup"}));
+  EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
+// The list's properties set on the combo reach the list box that keeps the items.
+TEST(Combo, ListPropertiesAreTheListBoxs) {
+  QWidget form;
+  TTeComboBox* c = MakeCombo(&form, {"a", "b"}, kcsDropDownList);
+  TTeListBox* list = c->ListBox();
+  c->SetDefaultDrawing(false);
+  c->SetShowCheckBoxes(true);
+  c->SetWordWrap(true);
+  c->SetFontType(ftTrueType);
+  c->SetFontDevice(fdPrinter);
+  QImage strip(32, 20, QImage::Format_RGB32);
+  TteImageList images{&strip, 16, false};
+  c->SetImages(&images);
+  int measured = 0, drawn = 0;
+  c->SetOnMeasureItem([&](TTeListBox&, int, int&) { ++measured; });
+  c->SetOnDrawItem([&](TTeListBox&, TCanvas&, int, const TRect&, uint32_t) { ++drawn; });
+  EXPECT_FALSE(list->DefaultDrawing());
+  EXPECT_TRUE(list->ShowCheckBoxes());
+  EXPECT_TRUE(list->WordWrap());
+  EXPECT_EQ(list->FontType(), ftTrueType);
+  EXPECT_EQ(list->FontDevice(), fdPrinter);
+  EXPECT_EQ(list->Images(), &images);
+  ASSERT_TRUE(list->OnMeasureItem && list->OnDrawItem);
+  int h = 0;
+  list->OnMeasureItem(*list, 0, h);
+  EXPECT_EQ(measured, 1);
 }
 
 TEST(Combo, AutoCompleteSelectsTheRestAndBackspaceIsLeftAlone) {

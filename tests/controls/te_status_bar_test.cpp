@@ -283,4 +283,25 @@ TEST(StatusBar, TheFrameIsDrawnUnderAThemeToo) {
   ThemeManager().ClearCurrentTheme();
 }
 
+class TaggedPanel : public TTeStatusPanel {
+ public:
+  using TTeStatusPanel::TTeStatusPanel;
+};
+
+// Every new panel, also one made for an embedded control, comes from the
+// application's panel class.
+TEST(StatusBar, NewPanelsAreOfTheApplicationsPanelClass) {
+  TTeStatusBar bar;
+  int made = 0;
+  bar.OnCreatePanelClass = [&](TTeStatusBar& sender) {
+    ++made;
+    return std::make_unique<TaggedPanel>(&sender);
+  };
+  EXPECT_NE(dynamic_cast<TaggedPanel*>(bar.AddPanel()), nullptr);
+  new TTeProgressBar(&bar);
+  ASSERT_EQ(bar.PanelCount(), 2);
+  EXPECT_NE(dynamic_cast<TaggedPanel*>(bar.Panel(1)), nullptr);
+  EXPECT_EQ(made, 2);
+}
+
 }  // namespace

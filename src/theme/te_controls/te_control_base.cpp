@@ -2,6 +2,7 @@
 // scroll bars, parent backgrounds and the theme contract.
 #include "te_control_base.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -13,6 +14,7 @@
 
 #include "app_error.h"
 #include "te_accessibility.h"
+#include "te_popup_menu.h"
 #include "te_scroll_bar.h"
 
 // ---- pure geometry
@@ -487,8 +489,18 @@ bool TTeControlBase::Dispatch(QEvent* event, const std::function<bool(QEvent*)>&
   return GuardEvent([&] { return DispatchEvent(event, base); });
 }
 
+TTePopupMenu* TTeControlBase::PopupMenu() const { return popupMenu_.data(); }
+void TTeControlBase::SetPopupMenu(TTePopupMenu* menu) { popupMenu_ = menu; }
+
 bool TTeControlBase::DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base) {
   switch (event->type()) {
+    case QEvent::ContextMenu:
+      if (TTePopupMenu* menu = popupMenu_.data()) {
+        const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+        menu->Popup(at.x(), at.y());
+        return true;
+      }
+      return base(event);
     case QEvent::FocusIn:
       FocusEnter();
       return base(event);

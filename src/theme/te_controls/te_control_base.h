@@ -20,6 +20,7 @@
 class QPaintEvent;
 
 class QWidget;
+class TTePopupMenu;
 class TTeScrollBar;
 
 enum TTePerformance : uint8_t { kspNoBuffer = 0, kspSharedBuffer = 1, kspDoubleBuffer = 2 };
@@ -147,6 +148,9 @@ class TTeControlBase : public TteThemeClient {
   // Background and frame colour; the button face by default.
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // Opens on the control's context-menu request (right button, menu key); borrowed.
+  TTePopupMenu* PopupMenu() const;
+  void SetPopupMenu(TTePopupMenu* menu);
   // The colour text is drawn in when no theme gives one (the control's Font colour).
   TColor FontColor() const { return fontColor_; }
   void SetFontColor(TColor color);
@@ -251,6 +255,7 @@ class TTeControlBase : public TteThemeClient {
   TTeFrameGeometry frame_;
   TTeBevelKind bevelKind_ = kbkNone;
   TTeScrollBars scrollBars_ = ksbNone;
+  QPointer<TTePopupMenu> popupMenu_;
   QPointer<QWidget> horz_;
   QPointer<QWidget> vert_;
 };

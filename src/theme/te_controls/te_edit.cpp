@@ -679,11 +679,8 @@ void TTeEdit::BuildContextMenu() {
 }
 
 void TTeEdit::contextMenuEvent(QContextMenuEvent* event) {
+  // (A PopupMenu of the edit's own opens before this, in the control base.)
   event->accept();
-  if (popupMenu_) {
-    popupMenu_->Popup(event->globalPos().x(), event->globalPos().y());
-    return;
-  }
   TTePopupMenu* menu = ContextMenu();
   // What each entry can do now.
   TTeItem& root = menu->Items();

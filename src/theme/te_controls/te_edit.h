@@ -152,8 +152,6 @@ class TTeEdit : public TTeControl {
   TTeFontOptions& FontOptions() { return fontOptions_; }
   void SetFontOptions(const TTeFontOptions& options);
   // A menu of the owner's instead of the built-in context menu.
-  TTePopupMenu* PopupMenu() const { return popupMenu_; }
-  void SetPopupMenu(TTePopupMenu* menu) { popupMenu_ = menu; }
   // The built-in context menu (built on first use).
   TTePopupMenu* ContextMenu();
   // The options the context menu opens with (transition, shadow, blending); copied.
@@ -243,7 +241,6 @@ class TTeEdit : public TTeControl {
   bool blinkOn_ = true;
   QTimer blink_;
   QString preedit_;
-  TTePopupMenu* popupMenu_ = nullptr;
   std::unique_ptr<TTePopupMenu> contextMenu_;
   TTePopupMenuOptions contextMenuOptions_;
 };

@@ -199,8 +199,13 @@ TTeStatusBar::~TTeStatusBar() {
     if (p->control_) QObject::disconnect(p->control_, &QObject::destroyed, this, nullptr);
 }
 
+std::unique_ptr<TTeStatusPanel> TTeStatusBar::CreatePanel() {
+  std::unique_ptr<TTeStatusPanel> panel = OnCreatePanelClass ? OnCreatePanelClass(*this) : nullptr;
+  return panel ? std::move(panel) : std::make_unique<TTeStatusPanel>(this);
+}
+
 TTeStatusPanel* TTeStatusBar::AddPanel() {
-  panels_.push_back(std::make_unique<TTeStatusPanel>(this));
+  panels_.push_back(CreatePanel());
   LayoutPanels();
   return panels_.back().get();
 }
@@ -379,7 +384,7 @@ void TTeStatusBar::childEvent(QChildEvent* e) {
       if (p->control_ == widget) return;
     // The child is still being built (this arrives from its QWidget constructor): link it
     // now and lay it out once the event loop runs.
-    panels_.push_back(std::make_unique<TTeStatusPanel>(this));
+    panels_.push_back(CreatePanel());
     panels_.back()->control_ = widget;
     connect(widget, &QObject::destroyed, this, [this] { LayoutPanels(); });
     QMetaObject::invokeMethod(this, [this] { LayoutPanels(); }, Qt::QueuedConnection);

@@ -46,6 +46,7 @@ TTeStatusPanelContent StatusPanelContent(const TRect& panel, int margin, int spa
 class TTeStatusPanel {
  public:
   explicit TTeStatusPanel(TTeStatusBar* bar) : bar_(bar) {}
+  virtual ~TTeStatusPanel() = default;
 
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment alignment);
@@ -134,6 +135,8 @@ class TTeStatusBar : public TTeControl {
   // A square at the right end of the content rectangle; empty when not shown.
   TRect GetSizeGripRect() const;
 
+  // Makes every new panel (the application's own panel class); a plain panel without it.
+  std::function<std::unique_ptr<TTeStatusPanel>(TTeStatusBar& sender)> OnCreatePanelClass;
   std::function<void(TTeStatusBar& sender, TTeStatusPanel& panel, const TRect& rect)> OnDrawPanel;
   std::function<void(TTeStatusBar& sender, TTeStatusPanel& panel)> OnPanelClick;
   std::function<void(TTeStatusBar& sender, TTeStatusPanel& panel)> OnPanelDblClick;
@@ -153,6 +156,7 @@ class TTeStatusBar : public TTeControl {
   void childEvent(QChildEvent* e) override;
 
  private:
+  std::unique_ptr<TTeStatusPanel> CreatePanel();
   // Hands a mouse event to the window, in its coordinates (for the skinned frame).
   void ForwardToFrame(QMouseEvent* e);
   friend class TTeStatusPanel;
