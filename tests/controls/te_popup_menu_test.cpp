@@ -345,6 +345,69 @@ TEST(PopupMenuPixels, ItemsAreTheThemesOwnUnderEveryThemeKind) {
   ThemeManager().ClearCurrentTheme();
 }
 
+
+// The classic look of a checked item's column (not hot): a checkerboard of face and
+// highlight in a sunken edge, the check mark black with a white line beside it; a wide
+// image list widens the column the images are drawn in.
+TEST(PopupMenuPixels, TheClassicCheckColumnAndWideImages) {
+  MakeCurrent(nullptr);
+  TTePopupMenu menu;
+  menu.Items().Add("First");
+  TTeItem* checked = menu.Items().Add("Checked");
+  checked->Checked = true;
+  QImage shot;
+  TRect column;
+  RunWhileOpen(menu, {[&] {
+                        TTePopupWindow* level = menu.FirstLevel();
+                        shot = level->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        const TRect m = level->Margins();
+                        const TRect r = checked->ItemRect.Offset(m.Left, m.Top);
+                        column = {r.Left, r.Top, r.Left + 22, r.Bottom};
+                      },
+                      [&] { Key(menu, Qt::Key_Escape); }});
+  menu.Popup(50, 50);
+  ASSERT_FALSE(shot.isNull());
+  const QRgb shadow = Rgb(GetSysColor(COLOR_BTNSHADOW)), face = Rgb(GetSysColor(COLOR_BTNFACE)),
+             light = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(shot.pixel(column.Left, column.Top + 3) & 0xFFFFFF, shadow & 0xFFFFFF) << "sunken: shadow at the left";
+  EXPECT_EQ(shot.pixel(column.Right - 1, column.Top + 3) & 0xFFFFFF, light & 0xFFFFFF) << "light at the right";
+  bool black = false, white = false, faceSeen = false;
+  for (int y = column.Top + 1; y < column.Bottom - 1; ++y)
+    for (int x = column.Left + 1; x < column.Right - 1; ++x) {
+      const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
+      black |= p == 0;
+      white |= p == 0xFFFFFF;
+      faceSeen |= p == (face & 0xFFFFFF);
+    }
+  EXPECT_TRUE(black) << "the check mark's black line";
+  EXPECT_TRUE(white) << "its white line (or the checkerboard's light)";
+  EXPECT_TRUE(faceSeen) << "the checkerboard's face";
+
+  // Images 40 wide: the column is 46 and the caption starts after it.
+  QImage strip(40, 16, QImage::Format_RGB32);
+  strip.fill(qRgb(0, 0, 250));
+  TteImageList images{&strip, 40, false};
+  TTePopupMenu wide;
+  wide.SetImages(&images);
+  TTeItem* item = wide.Items().Add("Wide");
+  item->ImageIndex = 0;
+  wide.Items().Add("Other");
+  QImage wideShot;
+  TRect row;
+  RunWhileOpen(wide, {[&] {
+                        TTePopupWindow* level = wide.FirstLevel();
+                        wideShot = level->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        const TRect m = level->Margins();
+                        row = item->ItemRect.Offset(m.Left, m.Top);
+                      },
+                      [&] { Key(wide, Qt::Key_Escape); }});
+  wide.Popup(50, 50);
+  ASSERT_FALSE(wideShot.isNull());
+  // Centred in 46: from 3 to 43; all of the image shows.
+  const int y = (row.Top + row.Bottom) / 2;
+  EXPECT_EQ(wideShot.pixel(row.Left + 3, y) & 0xFFFFFF, 0x0000FAu);
+  EXPECT_EQ(wideShot.pixel(row.Left + 42, y) & 0xFFFFFF, 0x0000FAu);
+}
 }  // namespace
 
 namespace {

@@ -392,6 +392,7 @@ void TTePopupWindow::Layout() {
     if (iw > defaultHeight) imageWidth = iw + 6;
     if (images->Strip->height() > defaultHeight) itemHeight = images->Strip->height() + 4;
   }
+  imageColumn_ = imageWidth;
   int width = 0;
   for (int i = 0; i < item_->Count(); ++i) {
     const TTeItem* c = item_->Items(i);
@@ -796,7 +797,7 @@ void TTePopupWindow::PaintItem(TCanvas& canvas, int index) {
   }
   canvas.Font = font;
   // The glyph column: the item's image, else the check mark or radio dot.
-  const TRect column{r.Left, r.Top, r.Left + kImageColumn, r.Bottom};
+  const TRect column{r.Left, r.Top, r.Left + imageColumn_, r.Bottom};
   const TteImageList* images = c->EffectiveImages();
   TteBitmap picture;
   const TteBitmap* bitmap = nullptr;
@@ -814,12 +815,14 @@ void TTePopupWindow::PaintItem(TCanvas& canvas, int index) {
   }
   if (bitmap || c->Checked) {
     if (!theme) {
-      if (c->Checked && !hot) {
-        FillRectColor(canvas, Inset(column, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawFrame3D(canvas, Inset(column, 1), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-      } else if (hot && c->Checked) {
-        DrawFrame3D(canvas, Inset(column, 1), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-      }
+      // The classic column: button face; checked and not hot a checkerboard in a
+      // sunken edge, checked and hot the sunken edge, an image of a hot item raised.
+      const TColor face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                   shadow = GetSysColor(COLOR_BTNSHADOW);
+      if (c->Checked && !hot) FillDither(canvas, column, face, light);
+      else FillRectColor(canvas, column, face);
+      if (c->Checked) DrawFrame3D(canvas, column, shadow, light);
+      else if (hot) DrawFrame3D(canvas, column, light, shadow);
     }
     const TRect glyphRect = bitmap ? CenteredBox(column, bitmap->Width(), bitmap->Height()) : column;
     if (theme) {
@@ -827,6 +830,10 @@ void TTePopupWindow::PaintItem(TCanvas& canvas, int index) {
       theme->PaintMenuItemGlyph(kmkPopup, canvas, info, g, object);
     } else if (bitmap) {
       bitmap->Draw(canvas, glyphRect.Left, glyphRect.Top);
+    } else if (glyphKind == kgkCheck) {
+      // Two polylines about the column's middle: black, then white.
+      const int cx = (column.Left + column.Right) / 2, cy = (column.Top + column.Bottom) / 2;
+      DrawCheckMarkLines(canvas, cx - 2, cy + 1, clBlack, clWhite);
     } else {
       PaintMenuMarkGlyph(canvas, column, glyphKind);
     }

@@ -206,6 +206,7 @@ class TTePopupWindow : public QWidget {
   bool opening_ = false;
   int scrollButton_ = 0;
   QSize content_;
+  int imageColumn_ = 22;  // the glyph column: 22, or a wide image + 6
   QTimer restTimer_;
   QTimer scrollTimer_;
   int restMs_ = 0;
