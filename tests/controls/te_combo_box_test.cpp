@@ -316,6 +316,16 @@ TEST(SCombo, ThePlatformComboBoxKeepsQtsBehaviourAndSkinsItsList) {
   EXPECT_GE(view->mapToGlobal(QPoint(0, 0)).y(), c->mapToGlobal(QPoint(0, c->height())).y() - 1);
   ASSERT_NE(c->DropDownScrollBar(), nullptr);
   ASSERT_NE(c->DropDownScrollBar()->Vertical(), nullptr);
+  // The wheel scrolls the list one line a notch.
+  QScrollBar* bar = view->verticalScrollBar();
+  bar->setValue(0);
+  const QPointF at(5, 5);
+  QWheelEvent down(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &down);
+  EXPECT_EQ(bar->value(), 1);
+  QApplication::sendEvent(view->viewport(), &down);
+  EXPECT_EQ(bar->value(), 2);
   c->hidePopup();
   EXPECT_FALSE(c->DroppedDown());
 }

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include "te_combo_box.h"
 #include "te_scroll_bar.h"
@@ -348,6 +350,7 @@ void TTeSComboBox::SkinPopup() {
   bar_->setParent(this);
   bar_->SetThemeLink(ThemeLink());
   if (QWidget* container = v->parentWidget()) container->installEventFilter(this);
+  v->viewport()->installEventFilter(this);
 }
 
 bool TTeSComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -369,6 +372,15 @@ bool TTeSComboBox::eventFilter(QObject* watched, QEvent* event) {
       }
       QPainter painter(container);
       DrawOpaque(painter, b, container->rect());
+      return true;
+    }
+    if (view() && watched == view()->viewport() && event->type() == QEvent::Wheel) {
+      // The list scrolls one line a notch (small touchpad deltas add up).
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      const QPoint d = wheel->angleDelta();
+      const int steps = listWheel_.Add(d.y() != 0 ? d.y() : d.x(), 1);
+      if (QScrollBar* bar = view()->verticalScrollBar(); bar && steps != 0) bar->setValue(bar->value() - steps);
+      wheel->accept();
       return true;
     }
     return QComboBox::eventFilter(watched, event);
