@@ -221,6 +221,22 @@ TEST(PopupMenu, RightOnALeafInASubmenuActsAsEscape) {
   EXPECT_TRUE(m.clicked.empty());
 }
 
+// The hot item's Hint is the application's hint while the menu runs; it is empty again
+// once the menu has closed.
+TEST(PopupMenu, TheHotItemsHintIsTheApplicationsHint) {
+  Menu m;
+  m.open->Hint = "Opens a file";
+  m.save->Hint = "Saves it";
+  QStringList seen;
+  QObject::connect(&TTeApplicationHint::Instance(), &TTeApplicationHint::Changed, &m.menu,
+                   [&](const QString& text) { seen << text; });
+  RunWhileOpen(m.menu, {[&] { Key(m.menu, Qt::Key_Down); },  // Save
+                        [&] { Key(m.menu, Qt::Key_Escape); }});
+  m.Popup();
+  EXPECT_EQ(seen, (QStringList{"Opens a file", "Saves it", ""}));
+  EXPECT_EQ(TTeApplicationHint::Instance().Text(), "");
+}
+
 // A command still on its way when its menu is rebuilt finds no item and is dropped.
 TEST(PopupMenu, ACommandWhoseItemWasRebuiltDoesNothing) {
   Menu m;

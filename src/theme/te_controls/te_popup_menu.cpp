@@ -441,7 +441,8 @@ int TTePopupWindow::ScrollButtonAt(QPoint local) const {
 void TTePopupWindow::SetHot(int index) {
   if (hot_ == index) return;
   hot_ = index;
-  if (TTeItem* c = item_->Items(index)) setStatusTip(c->Hint);
+  TTeItem* c = item_->Items(index);
+  TTeApplicationHint::Instance().SetText(c ? c->Hint : QString());
   update();
 }
 
@@ -930,6 +931,21 @@ void OpenSubmenu(TTeItem& item, TTeMenuSession& session, TTePopupWindow* parent,
   window->Track();
   window->hide();
   delete window;
+  // The hint was the closed level's; the level it came from has its own hot item.
+  TTeApplicationHint::Instance().SetText(parent && parent->Item()->Items(parent->Hot())
+                                             ? parent->Item()->Items(parent->Hot())->Hint
+                                             : QString());
+}
+
+TTeApplicationHint& TTeApplicationHint::Instance() {
+  static auto* hint = new TTeApplicationHint;  // lives as long as the program
+  return *hint;
+}
+
+void TTeApplicationHint::SetText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  emit Changed(text_);
 }
 
 // ---- the component

@@ -225,6 +225,22 @@ void OpenSubmenu(TTeItem& item, TTeMenuSession& session, TTePopupWindow* parent,
 // fully on the monitor area.
 QPoint PlaceMenu(QSize size, QPoint at, const TRect& exclusion, bool horizontalParent, const QRect& monitor);
 
+// The application's hint line: the hot menu item's Hint while a menu runs, empty once
+// no item is hot. A status line that shows hints connects to Changed.
+class TTeApplicationHint : public QObject {
+  Q_OBJECT
+ public:
+  static TTeApplicationHint& Instance();
+  QString Text() const { return text_; }
+  void SetText(const QString& text);
+
+ signals:
+  void Changed(const QString& text);
+
+ private:
+  QString text_;
+};
+
 class TTePopupMenu : public QObject {
   Q_OBJECT
  public:
