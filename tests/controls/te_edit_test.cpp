@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "menu_steps.h"
 #include "te_combo_box.h"
 #include "te_edit.h"
 #include "te_popup_menu.h"
@@ -273,23 +274,16 @@ TEST(Edit, TheContextMenuIsASkinnedMenuWhoseEntriesAct) {
   QStringList captions;
   // Once the menu runs: note the entries' captions and states, then choose "Select All"
   // (the last entry: Up from the first wraps to it).
-  std::function<void()> step = [&] {
-    TTePopupMenu* menu = TTePopupMenu::Current();
-    TTePopupWindow* level = menu ? menu->FirstLevel() : nullptr;
-    if (!level || !level->Tracking()) {
-      QTimer::singleShot(0, step);
-      return;
-    }
-    for (int i = 0; i < menu->Items().Count(); ++i) {
-      enabled.push_back(menu->Items().Items(i)->Enabled);
-      captions << menu->Items().Items(i)->Caption;
+  WhenAMenuRuns([&](TTePopupMenu& menu, TTePopupWindow& level) {
+    for (int i = 0; i < menu.Items().Count(); ++i) {
+      enabled.push_back(menu.Items().Items(i)->Enabled);
+      captions << menu.Items().Items(i)->Caption;
     }
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(level, &up);
+    QApplication::sendEvent(&level, &up);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(level, &enter);
-  };
-  QTimer::singleShot(0, step);
+    QApplication::sendEvent(&level, &enter);
+  });
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(&edit, &event);
   QApplication::processEvents();
@@ -354,17 +348,10 @@ TEST(Edit, TheContextMenuTakesTheEditsMenuOptions) {
   options.Shadow().SetEnabled(true);
   options.Shadow().SetSize(7);
   edit.SetContextMenuOptions(options);
-  std::function<void()> step = [&] {
-    TTePopupMenu* menu = TTePopupMenu::Current();
-    TTePopupWindow* level = menu ? menu->FirstLevel() : nullptr;
-    if (!level || !level->Tracking()) {
-      QTimer::singleShot(0, step);
-      return;
-    }
+  WhenAMenuRuns([](TTePopupMenu&, TTePopupWindow& level) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(level, &escape);
-  };
-  QTimer::singleShot(0, step);
+    QApplication::sendEvent(&level, &escape);
+  });
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(&edit, &event);
   EXPECT_TRUE(edit.ContextMenu()->PopupMenuOptions().Shadow().Enabled());

@@ -10,6 +10,7 @@
 
 #include "recording_theme.h"
 #include "te_label.h"
+#include "menu_steps.h"
 #include "te_popup_menu.h"
 #include "theme_kinds.h"
 
@@ -208,18 +209,11 @@ TEST_F(LabelTest, APopupMenuOpensOnTheContextMenuRequest) {
   menu.Items().Add("Item");
   label.SetPopupMenu(&menu);
   bool opened = false;
-  std::function<void()> step = [&] {
-    TTePopupMenu* current = TTePopupMenu::Current();
-    TTePopupWindow* level = current ? current->FirstLevel() : nullptr;
-    if (!level || !level->Tracking()) {
-      QTimer::singleShot(0, step);
-      return;
-    }
-    opened = current == &menu;
+  WhenAMenuRuns([&](TTePopupMenu& current, TTePopupWindow& level) {
+    opened = &current == &menu;
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(level, &escape);
-  };
-  QTimer::singleShot(0, step);
+    QApplication::sendEvent(&level, &escape);
+  });
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), label.mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(&label, &event);
   EXPECT_TRUE(opened);

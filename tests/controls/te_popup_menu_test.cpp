@@ -361,6 +361,23 @@ TEST(PopupMenuPixels, ItemsAreTheThemesOwnUnderEveryThemeKind) {
   ThemeManager().ClearCurrentTheme();
 }
 
+// The menu's first level as shown, and where item lies in it.
+struct ShownLevel {
+  QImage Shot;
+  TRect Row;
+};
+ShownLevel ShowAndGrab(TTePopupMenu& menu, const TTeItem* item) {
+  ShownLevel shown;
+  RunWhileOpen(menu, {[&] {
+                        TTePopupWindow* level = menu.FirstLevel();
+                        shown.Shot = level->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        const TRect m = level->Margins();
+                        shown.Row = item->ItemRect.Offset(m.Left, m.Top);
+                      },
+                      [&] { Key(menu, Qt::Key_Escape); }});
+  menu.Popup(50, 50);
+  return shown;
+}
 
 // The classic look of a checked item's column (not hot): a checkerboard of face and
 // highlight in a sunken edge, the check mark black with a white line beside it; a wide
@@ -371,18 +388,10 @@ TEST(PopupMenuPixels, TheClassicCheckColumnAndWideImages) {
   menu.Items().Add("First");
   TTeItem* checked = menu.Items().Add("Checked");
   checked->Checked = true;
-  QImage shot;
-  TRect column;
-  RunWhileOpen(menu, {[&] {
-                        TTePopupWindow* level = menu.FirstLevel();
-                        shot = level->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                        const TRect m = level->Margins();
-                        const TRect r = checked->ItemRect.Offset(m.Left, m.Top);
-                        column = {r.Left, r.Top, r.Left + 22, r.Bottom};
-                      },
-                      [&] { Key(menu, Qt::Key_Escape); }});
-  menu.Popup(50, 50);
+  const ShownLevel level = ShowAndGrab(menu, checked);
+  const QImage& shot = level.Shot;
   ASSERT_FALSE(shot.isNull());
+  const TRect column{level.Row.Left, level.Row.Top, level.Row.Left + 22, level.Row.Bottom};
   const QRgb shadow = Rgb(GetSysColor(COLOR_BTNSHADOW)), face = Rgb(GetSysColor(COLOR_BTNFACE)),
              light = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(shot.pixel(column.Left, column.Top + 3) & 0xFFFFFF, shadow & 0xFFFFFF) << "sunken: shadow at the left";
@@ -408,21 +417,13 @@ TEST(PopupMenuPixels, TheClassicCheckColumnAndWideImages) {
   TTeItem* item = wide.Items().Add("Wide");
   item->ImageIndex = 0;
   wide.Items().Add("Other");
-  QImage wideShot;
-  TRect row;
-  RunWhileOpen(wide, {[&] {
-                        TTePopupWindow* level = wide.FirstLevel();
-                        wideShot = level->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                        const TRect m = level->Margins();
-                        row = item->ItemRect.Offset(m.Left, m.Top);
-                      },
-                      [&] { Key(wide, Qt::Key_Escape); }});
-  wide.Popup(50, 50);
-  ASSERT_FALSE(wideShot.isNull());
+  const ShownLevel wideLevel = ShowAndGrab(wide, item);
+  ASSERT_FALSE(wideLevel.Shot.isNull());
   // Centred in 46: from 3 to 43; all of the image shows.
+  const TRect& row = wideLevel.Row;
   const int y = (row.Top + row.Bottom) / 2;
-  EXPECT_EQ(wideShot.pixel(row.Left + 3, y) & 0xFFFFFF, 0x0000FAu);
-  EXPECT_EQ(wideShot.pixel(row.Left + 42, y) & 0xFFFFFF, 0x0000FAu);
+  EXPECT_EQ(wideLevel.Shot.pixel(row.Left + 3, y) & 0xFFFFFF, 0x0000FAu);
+  EXPECT_EQ(wideLevel.Shot.pixel(row.Left + 42, y) & 0xFFFFFF, 0x0000FAu);
 }
 }  // namespace
 
