@@ -8,8 +8,15 @@
 #include <memory>
 
 #include "recording_theme.h"
+#include "te_combo_box.h"
 #include "te_control.h"
+#include "te_edit.h"
+#include "te_group_box.h"
+#include "te_label.h"
+#include "te_list_box.h"
+#include "te_progress_bar.h"
 #include "te_scroll_bar.h"
+#include "te_status_bar.h"
 #include "theme_kinds.h"
 #include "theme_manager.h"
 
@@ -60,6 +67,110 @@ TEST(FrameGeometry, ClientRectIsInsetByBorderAndEveryBevelOnItsSides) {
                              << " sides " << int(c.Frame.BevelSides) << ": got " << r.Left << ","
                              << r.Top << "," << r.Right << "," << r.Bottom;
   }
+}
+
+bool NotNegative(const TRect& r) { return r.Width() >= 0 && r.Height() >= 0; }
+
+// Controls too small for their borders get empty rectangles, never negative sizes: the
+// frame's client, the progress area and fill, the scroll bar's parts and the group box.
+TEST(FrameGeometry, ControlsTooSmallForTheirBordersGetEmptyRectanglesNeverNegative) {
+  for (int w : {0, 1, 3, 6, 9})
+    for (int h : {0, 1, 3, 6, 9}) {
+      SCOPED_TRACE(testing::Message() << w << " x " << h);
+      EXPECT_TRUE(NotNegative(FrameClientRect({3, kbvLowered, kbvRaised, kbsAllSides, 1}, w, h)));
+      for (const TTeProgressOrientation o : {kpoHorizontal, kpoVertical}) {
+        const TTeProgressGeometry p = ProgressGeometry(w, h, true, 2, o, 0.5);
+        EXPECT_TRUE(NotNegative(p.Area));
+        EXPECT_TRUE(NotNegative(p.Filled));
+      }
+      for (const bool vertical : {true, false}) {
+        TTeScrollGeometry g;
+        g.Bounds = {0, 0, w, h};
+        g.Vertical = vertical;
+        g.BorderWidth = 3;
+        g.PageSize = 10;
+        g.Position = 50;
+        EXPECT_TRUE(NotNegative(g.TrackRect()));
+        EXPECT_TRUE(NotNegative(g.FirstButtonRect()));
+        EXPECT_TRUE(NotNegative(g.SecondButtonRect()));
+        EXPECT_TRUE(NotNegative(g.ThumbRect()));
+        EXPECT_TRUE(NotNegative(g.FirstPageRect()));
+        EXPECT_TRUE(NotNegative(g.SecondPageRect()));
+      }
+      const TTeGroupBoxGeometry gb = GroupBoxGeometry(w, h, 12, {40, 14}, 0, false, 15);
+      EXPECT_TRUE(NotNegative(gb.Frame));
+      EXPECT_TRUE(NotNegative(gb.Client));
+    }
+}
+
+// The same controls, and the others that place content inside their borders, paint at
+// such sizes under every theme kind without harm.
+TEST_F(ControlBaseTest, ControlsTooSmallForTheirBordersPaintUnderEveryThemeKind) {
+  for (const ThemeKind& kind : ThemeKinds()) {
+    SCOPED_TRACE(kind.Name);
+    MakeCurrent(kind.Make());
+    QApplication::processEvents();
+    for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(3, 2), QSize(5, 7)}) {
+      QWidget form;
+      std::vector<QWidget*> controls;
+      auto* progress = new TTeProgressBar(&form);
+      progress->SetPosition(50);
+      controls.push_back(progress);
+      auto* bar = new TTeScrollBar(&form);
+      bar->SetBorderWidth(3);
+      controls.push_back(bar);
+      auto* group = new TTeGroupBox(&form);
+      group->SetCaption("Output");
+      controls.push_back(group);
+      auto* list = new TTeListBox(&form);
+      list->Items().Assign({"one", "two"});
+      list->SetShowCheckBoxes(true);
+      controls.push_back(list);
+      auto* status = new TTeStatusBar(&form);
+      status->AddPanel()->SetText("text");
+      controls.push_back(status);
+      auto* edit = new TTeEdit(&form);
+      edit->SetAutoSize(false);
+      edit->SetText("text");
+      controls.push_back(edit);
+      auto* combo = new TTeComboBox(&form);
+      combo->SetAutoSize(false);
+      controls.push_back(combo);
+      auto* label = new TTeLabel(&form);
+      label->SetAutoSize(false);
+      label->SetCaption("label");
+      controls.push_back(label);
+      for (QWidget* c : controls) {
+        c->setFixedSize(size);
+        (void)c->grab();
+      }
+    }
+  }
+}
+
+// A control that scrolls by moving its bar to a place of its own.
+class ScrollingControl : public TTeControl {
+ public:
+  using TTeControl::TTeControl;
+  std::vector<int> Codes;
+  void ScrollMessage(Qt::Orientation, int code, int) override {
+    Codes.push_back(code);
+    HorzScrollBar()->SetPosition(7);
+  }
+};
+
+// A bar's scroll event reaches the control with its code; the control moves the bar,
+// and the event takes the bar's position back. The bars are as thick as the thumb.
+TEST_F(ControlBaseTest, ScrollEventsReachTheControlAndTakeTheBarsPositionBack) {
+  ScrollingControl c;
+  c.resize(200, 100);
+  c.SetScrollBars(ksbHorizontal);
+  TTeScrollBar* bar = c.HorzScrollBar();
+  ASSERT_NE(bar, nullptr);
+  bar->Scroll(kscLineDown);
+  EXPECT_EQ(c.Codes, std::vector<int>{kscLineDown});
+  EXPECT_EQ(bar->Position(), 7);
+  EXPECT_EQ(c.GetScrollBarSize(), GetSystemMetrics(SM_CYVTHUMB));
 }
 
 TEST(FrameGeometry, BevelKindSetsBothCutsAndADirectCutClearsTheKind) {

@@ -1,6 +1,9 @@
 // The push button: state numbers reaching the theme, layout, glyphs, keyboard and
 // dialog roles, and exact pixels against the theme's own painting.
+#include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -174,6 +177,53 @@ TEST_F(ButtonTest, ImageListImageIsTheGlyphAndAnIndexOutsideShowsNone) {
   EXPECT_EQ(Grab(b).pixel(20, 15), qRgb(0, 0, 250));
   b.SetImageIndex(2);
   EXPECT_NE(Grab(b).pixel(20, 15), qRgb(0, 0, 250));
+}
+
+// A word-wrapped caption takes the wrap box even when it is empty: a glyph-only
+// word-wrap button keeps its glyph at the box's edge, not in the middle.
+TEST_F(ButtonTest, AWordWrappedEmptyCaptionStillTakesTheWrapBox) {
+  QImage strip(16, 16, QImage::Format_RGB32);
+  strip.fill(qRgb(0, 0, 250));
+  TteImageList list{&strip, 16, false};
+  TTeButton b;
+  b.resize(100, 40);
+  b.SetImages(&list);
+  b.SetImageIndex(0);
+  b.SetWordWrap(true);
+  const TRect content = b.GetContentRect();
+  const TRect glyph = b.GetGlyphRect();
+  ASSERT_FALSE(glyph.IsEmpty());
+  // The wrap box fills the button less spacing, glyph and 10: the content is as wide as
+  // the button less 10, and the glyph sits at its left, in its strip of glyph + spacing.
+  EXPECT_EQ(content.Width(), 100 - 10);
+  EXPECT_EQ(glyph.Left, content.Left + b.Spacing() / 2);
+}
+
+// A linked action gives caption, state, hint and image, follows its changes, and runs on
+// a click when the button has no OnClick of its own.
+TEST_F(ButtonTest, ALinkedActionGivesCaptionStateImageAndRuns) {
+  QPixmap blue(16, 16);
+  blue.fill(QColor(0, 0, 250));
+  QAction action(QIcon(blue), "&Extract");
+  action.setToolTip("Extract the audio");
+  int triggered = 0;
+  QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
+  TTeButton b;
+  b.resize(80, 30);
+  b.SetAction(&action);
+  EXPECT_EQ(b.text(), "&Extract");
+  EXPECT_EQ(b.toolTip(), "Extract the audio");
+  EXPECT_FALSE(b.GetGlyphRect().IsEmpty()) << "the action's image is the glyph";
+  action.setEnabled(false);
+  EXPECT_FALSE(b.isEnabled());
+  action.setEnabled(true);
+  QTest::mouseClick(&b, Qt::LeftButton);
+  EXPECT_EQ(triggered, 1);
+  int own = 0;
+  b.OnClick = [&](TTeButton&) { ++own; };
+  QTest::mouseClick(&b, Qt::LeftButton);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(triggered, 1);
 }
 
 TEST_F(ButtonTest, DraggingOutReleasesThePressAndReleasingOutsideDoesNotClick) {

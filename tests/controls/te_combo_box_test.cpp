@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "te_combo_box.h"
 #include "te_scroll_bar.h"
@@ -159,6 +160,47 @@ TEST_F(ComboOpen, AClickOnTheButtonOpensAndAClickOnAnItemChoosesIt) {
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_EQ(listClicks, 1);
   EXPECT_FALSE(combo->ButtonPressed());
+
+  // The choice is made before the list closes: click, allow, change, close-up.
+  QStringList order;
+  combo->OnListBoxClick = [&](TTeComboBox&) { order << "click"; };
+  combo->OnAllowChange = [&](TTeComboBox&, int, bool&, const QString&) { order << "allow"; };
+  combo->OnChange = [&](TTeEdit&) { order << "change"; };
+  combo->OnCloseUp = [&](TTeComboBox&) { order << "closeup"; };
+  QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);  // a click so soon after closing is the closing one's
+  ASSERT_TRUE(combo->DroppedDown());
+  const int third = list->ContentRect().Top + 2 * combo->ItemHeight() + combo->ItemHeight() / 2;
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, third));
+  EXPECT_EQ(order, (QStringList{"click", "allow", "change", "closeup"}));
+  EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
+// The list's properties set on the combo reach the list box that keeps the items.
+TEST(Combo, ListPropertiesAreTheListBoxs) {
+  QWidget form;
+  TTeComboBox* c = MakeCombo(&form, {"a", "b"}, kcsDropDownList);
+  TTeListBox* list = c->ListBox();
+  c->SetDefaultDrawing(false);
+  c->SetShowCheckBoxes(true);
+  c->SetWordWrap(true);
+  c->SetFontType(ftTrueType);
+  c->SetFontDevice(fdPrinter);
+  QImage strip(32, 20, QImage::Format_RGB32);
+  TteImageList images{&strip, 16, false};
+  c->SetImages(&images);
+  int measured = 0, drawn = 0;
+  c->SetOnMeasureItem([&](TTeListBox&, int, int&) { ++measured; });
+  c->SetOnDrawItem([&](TTeListBox&, TCanvas&, int, const TRect&, uint32_t) { ++drawn; });
+  EXPECT_FALSE(list->DefaultDrawing());
+  EXPECT_TRUE(list->ShowCheckBoxes());
+  EXPECT_TRUE(list->WordWrap());
+  EXPECT_EQ(list->FontType(), ftTrueType);
+  EXPECT_EQ(list->FontDevice(), fdPrinter);
+  EXPECT_EQ(list->Images(), &images);
+  ASSERT_TRUE(list->OnMeasureItem && list->OnDrawItem);
+  int h = 0;
+  list->OnMeasureItem(*list, 0, h);
+  EXPECT_EQ(measured, 1);
 }
 
 TEST(Combo, AutoCompleteSelectsTheRestAndBackspaceIsLeftAlone) {
@@ -274,6 +316,16 @@ TEST(SCombo, ThePlatformComboBoxKeepsQtsBehaviourAndSkinsItsList) {
   EXPECT_GE(view->mapToGlobal(QPoint(0, 0)).y(), c->mapToGlobal(QPoint(0, c->height())).y() - 1);
   ASSERT_NE(c->DropDownScrollBar(), nullptr);
   ASSERT_NE(c->DropDownScrollBar()->Vertical(), nullptr);
+  // The wheel scrolls the list one line a notch.
+  QScrollBar* bar = view->verticalScrollBar();
+  bar->setValue(0);
+  const QPointF at(5, 5);
+  QWheelEvent down(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &down);
+  EXPECT_EQ(bar->value(), 1);
+  QApplication::sendEvent(view->viewport(), &down);
+  EXPECT_EQ(bar->value(), 2);
   c->hidePopup();
   EXPECT_FALSE(c->DroppedDown());
 }
@@ -329,6 +381,123 @@ TEST(ComboPixels, TheButtonIsTheThemesOwnUnderEveryThemeKind) {
     EXPECT_EQ(FirstDifference(sshot, sref), "");
   }
   ThemeManager().ClearCurrentTheme();
+}
+
+// A theme that defines edits and records the states that reach PaintEdit.
+class EditStateTheme : public TteTheme {
+ public:
+  std::vector<int> States;
+  bool HasEdit(uint8_t, const QString&) override { return true; }
+  void PaintEdit(uint8_t kind, TCanvas& c, const TteEditInfo& info, const QString& name) override {
+    if (info.State != kesSelection) States.push_back(info.State);
+    TteTheme::PaintEdit(kind, c, info, name);
+  }
+};
+
+// The four looks a combo box's frame takes, and how the test puts it into each.
+struct ComboFrameState {
+  const char* Name;
+  uint8_t State;
+  std::function<void(TTeComboBox&)> Enter;
+};
+
+std::vector<ComboFrameState> ComboFrameStates() {
+  return {
+      {"normal", kesNormal, [](TTeComboBox&) {}},
+      {"hot", kesHot, [](TTeComboBox& c) {
+         QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+         QApplication::sendEvent(&c, &e);
+       }},
+      {"focused", kesFocused, [](TTeComboBox& c) {
+         QFocusEvent e(QEvent::FocusIn, Qt::OtherFocusReason);
+         QApplication::sendEvent(&c, &e);
+       }},
+      {"disabled", kesDisabled, [](TTeComboBox& c) { c.setEnabled(false); }},
+  };
+}
+
+// A drop-down list is read-only underneath, yet its frame takes the combo's states
+// (disabled, hot, focused, normal), never the edit's read-only look; a drop-down
+// combo the same.
+TEST(ComboPixels, AComboFrameTakesTheComboStatesUnderEveryThemeKind) {
+  for (const ThemeKind& kind : ThemeKinds()) {
+    for (const TTeComboStyle style : {kcsDropDownList, kcsDropDown}) {
+      for (const ComboFrameState& state : ComboFrameStates()) {
+        SCOPED_TRACE(std::string(kind.Name) + (style == kcsDropDownList ? " list " : " edit ") + state.Name);
+        TteTheme* theme = MakeCurrent(kind.Make());
+        QApplication::processEvents();
+        QWidget form;
+        TTeComboBox* combo = MakeCombo(&form, {"MP3", "WAV"}, style);
+        combo->SetAutoSize(false);
+        combo->setFixedSize(145, 25);
+        combo->SetItemIndex(0);
+        state.Enter(*combo);
+        QApplication::processEvents();
+        const QImage shot = Grab(*combo);
+        TteBitmap ref;
+        ref.SetSize(145, 25);
+        const TRect whole{0, 0, 145, 25};
+        TRect inside;
+        if (theme && theme->HasEdit(kescEdit, "default")) {
+          theme->PaintEdit(kescEdit, ref.Canvas(), EditInfo(whole, state.State), "default");
+          inside = theme->EditContentRect(kescEdit, EditInfo(whole, state.State), "default");
+        } else {
+          TTeFrameGeometry frame;
+          frame.BevelWidth = 1;
+          frame.BorderWidth = 3;
+          PaintBevelFrame(ref.Canvas(), frame, whole, SysColor(COLOR_WINDOW));
+          inside = FrameClientRect(frame, 145, 25);
+        }
+        // The frame only: the content (text, item, button) is left out.
+        const TRect b = combo->ButtonRect();
+        const TRect skip{std::min(inside.Left, b.Left), std::min(inside.Top, b.Top), std::max(inside.Right, b.Right),
+                         std::max(inside.Bottom, b.Bottom)};
+        EXPECT_EQ(FirstDifference(shot, ref, skip), "");
+      }
+    }
+  }
+  ThemeManager().ClearCurrentTheme();
+
+  // The states themselves, as a theme receives them.
+  for (const ComboFrameState& state : ComboFrameStates()) {
+    SCOPED_TRACE(state.Name);
+    auto made = std::make_unique<EditStateTheme>();
+    EditStateTheme* recording = made.get();
+    MakeCurrent(std::move(made));
+    QApplication::processEvents();
+    QWidget form;
+    TTeComboBox* combo = MakeCombo(&form, {"MP3", "WAV"}, kcsDropDownList);
+    combo->setFixedSize(145, 25);
+    state.Enter(*combo);
+    QApplication::processEvents();
+    recording->States.clear();
+    (void)Grab(*combo);
+    ASSERT_FALSE(recording->States.empty());
+    for (int s : recording->States) EXPECT_EQ(s, state.State);
+  }
+  ThemeManager().ClearCurrentTheme();
+}
+
+// Releasing a key picks the item whose text equals the typed text exactly; a text
+// that differs only in case picks nothing and stays as typed.
+TEST(Combo, KeyReleaseMatchesExactlyAndNeverRewritesTheText) {
+  struct Case {
+    const char* Typed;
+    int Index;  // expected ItemIndex afterwards
+  };
+  const Case cases[] = {{"wav", -1}, {"WAV", 1}, {"Wma", -1}, {"WMA", 2}, {"mp", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    QWidget form;
+    TTeComboBox* combo = MakeCombo(&form, {"MP3", "WAV", "WMA"}, kcsDropDown);
+    combo->SetAutoComplete(false);
+    combo->setFocus();
+    for (const QChar ch : QString::fromLatin1(c.Typed)) {
+      QTest::keyClick(combo, ch.toLatin1());
+    }
+    EXPECT_EQ(combo->ItemIndex(), c.Index);
+    EXPECT_EQ(combo->Text(), QString::fromLatin1(c.Typed));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "menu_steps.h"
 #include "te_combo_box.h"
 #include "te_edit.h"
 #include "te_popup_menu.h"
@@ -270,30 +271,91 @@ TEST(Edit, TheContextMenuIsASkinnedMenuWhoseEntriesAct) {
   edit.SetText("one two");
   edit.SetSelStart(7);
   std::vector<bool> enabled;
-  // Once the menu runs: note the entries' states, then choose "Select All" by its letter.
-  std::function<void()> step = [&] {
-    TTePopupMenu* menu = TTePopupMenu::Current();
-    TTePopupWindow* level = menu ? menu->FirstLevel() : nullptr;
-    if (!level || !level->Tracking()) {
-      QTimer::singleShot(0, step);
-      return;
+  QStringList captions;
+  // Once the menu runs: note the entries' captions and states, then choose "Select All"
+  // (the last entry: Up from the first wraps to it).
+  WhenAMenuRuns([&](TTePopupMenu& menu, TTePopupWindow& level) {
+    for (int i = 0; i < menu.Items().Count(); ++i) {
+      enabled.push_back(menu.Items().Items(i)->Enabled);
+      captions << menu.Items().Items(i)->Caption;
     }
-    for (int i = 0; i < menu->Items().Count(); ++i) enabled.push_back(menu->Items().Items(i)->Enabled);
-    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QApplication::sendEvent(level, &a);
-  };
-  QTimer::singleShot(0, step);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&level, &up);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&level, &enter);
+  });
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(&edit, &event);
   QApplication::processEvents();
   ASSERT_EQ(edit.ContextMenu()->Items().Count(), 8);
   // Undo, -, Cut, Copy, Paste, Delete, -, Select All: nothing to undo, nothing selected.
   ASSERT_EQ(enabled.size(), 8u);
+  EXPECT_EQ(captions, (QStringList{"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
   EXPECT_FALSE(enabled[0]);
   EXPECT_FALSE(enabled[2]);
   EXPECT_FALSE(enabled[3]);
   EXPECT_TRUE(enabled[7]);
   EXPECT_EQ(edit.SelLength(), 7);
+}
+
+// An edit that refuses every change of its text.
+class RefusingEdit : public TTeEdit {
+ public:
+  QStringList Asked;
+  // "abcd", typed past the refusal, with its undo record.
+  void Seed() {
+    MutableState().SetText("abc");
+    MutableState().SetCaret(3);
+    MutableState().Insert("d");
+  }
+  bool CanChange(const QString& text) override {
+    Asked << text;
+    return false;
+  }
+};
+
+// Every edit of the text asks CanChange first: a refusal leaves the text as it was,
+// whether the change comes from a key, the clipboard, undo or the letter case.
+TEST(Edit, EveryChangeOfTheTextAsksCanChange) {
+  struct Case {
+    const char* Name;
+    std::function<void(TTeEdit&)> Act;
+  };
+  const Case cases[] = {
+      {"backspace", [](TTeEdit& e) { Play(e, {"<BS>"}); }},
+      {"delete", [](TTeEdit& e) { Play(e, {"<Home>", "<Del>"}); }},
+      {"delete selection", [](TTeEdit& e) { Play(e, {"<Home>", "S-<Right>", "<Del>"}); }},
+      {"cut", [](TTeEdit& e) { Play(e, {"<Home>", "S-<Right>", "C-x"}); }},
+      {"typing", [](TTeEdit& e) { Play(e, {"x"}); }},
+      {"letter case", [](TTeEdit& e) { e.SetCharCase(ecUpperCase); }},
+      {"undo", [](TTeEdit& e) { Play(e, {"C-z"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RefusingEdit edit;
+    edit.Seed();
+    ASSERT_EQ(edit.Text(), "abcd");
+    c.Act(edit);
+    EXPECT_EQ(edit.Text(), "abcd");
+    EXPECT_FALSE(edit.Asked.isEmpty()) << "CanChange was not asked";
+  }
+}
+
+// The context menu opens with the options the edit holds for it.
+TEST(Edit, TheContextMenuTakesTheEditsMenuOptions) {
+  TTeEdit edit;
+  TTePopupMenuOptions options;
+  options.Shadow().SetEnabled(true);
+  options.Shadow().SetSize(7);
+  edit.SetContextMenuOptions(options);
+  WhenAMenuRuns([](TTePopupMenu&, TTePopupWindow& level) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&level, &escape);
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&edit, &event);
+  EXPECT_TRUE(edit.ContextMenu()->PopupMenuOptions().Shadow().Enabled());
+  EXPECT_EQ(edit.ContextMenu()->PopupMenuOptions().Shadow().Size(), 7);
 }
 
 // Screen readers see editable text with its value, caret and selection; a password

@@ -9,15 +9,18 @@
 namespace {
 
 TEST(GroupBoxGeometry, FrameAndClientFollowTheCaptionHeight) {
-  const TTeGroupBoxGeometry g = GroupBoxGeometry(200, 100, 12, {40, 14}, false, false, 15);
+  const TTeGroupBoxGeometry g = GroupBoxGeometry(200, 100, 12, {40, 14}, 0, false, 15);
   EXPECT_EQ(g.Caption, (TRect{12, 0, 52, 14}));
   EXPECT_EQ(g.Frame, (TRect{3, 8, 198, 98}));
   EXPECT_EQ(g.Client, (TRect{12, 14, 188, 92}));
-  const TTeGroupBoxGeometry empty = GroupBoxGeometry(200, 100, 12, {0, 0}, false, true, 15);
+  const TTeGroupBoxGeometry empty = GroupBoxGeometry(200, 100, 12, {0, 0}, 0, true, 15);
   EXPECT_EQ(empty.Client.Top, 15) << "an empty caption leaves the height of \"Tg\"";
-  const TTeGroupBoxGeometry boxed = GroupBoxGeometry(200, 100, 12, {60, 14}, true, false, 15);
-  EXPECT_EQ(boxed.Caption, (TRect{12, 0, 72, 20}));
+  // With a check box 60 x 20: the caption is the box wide and the text (13) + 6 high;
+  // frame and client follow the box's own height.
+  const TTeGroupBoxGeometry boxed = GroupBoxGeometry(200, 100, 12, {60, 13}, 20, false, 15);
+  EXPECT_EQ(boxed.Caption, (TRect{12, 0, 72, 19}));
   EXPECT_EQ(boxed.Frame.Top, 11);
+  EXPECT_EQ(boxed.Client.Top, 20);
 }
 
 TEST(GroupBox, ClearingTheCaptionCheckBoxDisablesTheOtherChildrenNotTheGroup) {

@@ -384,6 +384,53 @@ TEST(ListBoxLayout, VariableHeightsHaveNoPageAndStopWhereTheLastItemsFit) {
   EXPECT_GT(wrapped->ItemHeightOf(1), 2 * wrapped->ItemHeightOf(0));
 }
 
+// With items of different heights, making an item current scrolls one item at a time
+// and stops at the first top from which the item is fully shown: never further.
+TEST(ListBoxLayout, VariableHeightsScrollAnItemIntoViewNoFurtherThanTheSteps) {
+  const int heights[] = {10, 40, 10, 10, 40, 10, 10, 10, 40, 10, 10, 10, 10, 40, 10, 10, 10, 10, 10, 40};
+  const int count = int(std::size(heights));
+  for (int target : {5, 9, 13, 19}) {
+    SCOPED_TRACE(testing::Message() << "item " << target);
+    auto list = MakeList(count);
+    list->OnMeasureItem = [&](TTeListBox&, int index, int& h) { h = heights[index]; };
+    list->SetListStyle(lbOwnerDrawVariable);
+    const int room = list->ContentRect().Height();
+    // The steps: the first top from which items top..target fit.
+    int expected = 0;
+    for (;; ++expected) {
+      int sum = 0;
+      for (int i = expected; i <= target; ++i) sum += heights[i];
+      if (sum <= room) break;
+    }
+    list->SetItemIndex(target);
+    EXPECT_EQ(list->TopIndex(), expected);
+    EXPECT_LE(list->FirstVisible(), target);
+    EXPECT_GE(list->LastVisible(), target);
+  }
+}
+
+// Columns narrower than the check-box column: an item's width stays 0, never below,
+// and each column still starts one check column (at least a pixel) further right.
+TEST(ListBoxLayout, AnItemWidthBelowZeroIsZeroAndColumnsStepByTheClampedWidth) {
+  auto list = MakeList(12, 100, 20);
+  list->SetColumns(2);
+  list->SetShowCheckBoxes(true);
+  EXPECT_EQ(list->ItemWidth(), 0);  // 20 / 2 - 15
+  const auto shown = list->VisibleItems();
+  ASSERT_FALSE(shown.empty());
+  int lastColumnLeft = shown.front().Row.Left, columns = 1;
+  for (const TTeListItemPlace& p : shown) {
+    EXPECT_GE(p.Row.Width(), 0);
+    EXPECT_GE(p.Item.Width(), 0);
+    if (p.Row.Left != lastColumnLeft) {
+      EXPECT_EQ(p.Row.Left, lastColumnLeft + 15);
+      lastColumnLeft = p.Row.Left;
+      ++columns;
+    }
+  }
+  EXPECT_GE(columns, 2);
+}
+
 TEST(ListBoxLayout, ColumnsFlowDownThenAcrossWithAHorizontalBar) {
   auto list = MakeList(30, 100, 200);
   list->SetColumns(2);

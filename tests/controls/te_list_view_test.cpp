@@ -1,6 +1,8 @@
 // The skinned list view: the in-place bars over Qt's, the header's sections and states,
 // the automatic last column, the theme's colours, and header pixels against the theme.
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,6 +111,22 @@ TEST(ListView, TheAutomaticLastColumnFillsTheClientAndNeverGoesNegative) {
   EXPECT_EQ(s.list.header()->sectionSize(2), s.list.viewport()->width() - 181);
 }
 
+// The automatic last column takes exactly the width that is left, also less than Qt's
+// smallest section size.
+TEST(ListView, TheAutomaticLastColumnTakesWhatIsLeftBelowQtsMinimumSection) {
+  Shown s(3);
+  const int qtMinimum = s.list.header()->minimumSectionSize();
+  ASSERT_GT(qtMinimum, 5);
+  s.list.SetAutoSizeColumn(true);
+  for (int left : {1, 5, qtMinimum - 1}) {
+    SCOPED_TRACE(left);
+    s.list.resize(s.list.width() - s.list.viewport()->width() + 200 + left, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(s.list.header()->sectionSize(2), s.list.viewport()->width() - 200);
+    EXPECT_EQ(s.list.header()->sectionSize(2), left);
+  }
+}
+
 TEST(ListView, ColoursFollowTheThemeAndFallBackToTheWindowColours) {
   TTeListView list;
   TteTheme* flat = MakeCurrent(std::make_unique<TTeFlatTheme>());
@@ -148,6 +166,26 @@ TEST(ListViewPixels, HeaderSectionsAreTheThemesOwnUnderEveryThemeKind) {
     for (int y = 0; y < img.height(); ++y)
       for (int x = section.Left; x < section.Right; ++x)
         ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, ref.GetPixel(x, y) & 0xFFFFFF) << x << "," << y;
+  }
+  ThemeManager().ClearCurrentTheme();
+}
+
+// A column's header icon is drawn at the left of its section, under every theme kind,
+// and the text moves after it.
+TEST(ListViewPixels, AColumnsImageShowsInItsHeaderSection) {
+  for (const ThemeKind& kind : ThemeKinds()) {
+    SCOPED_TRACE(kind.Name);
+    MakeCurrent(kind.Make());
+    Shown s(1);
+    QPixmap blue(16, 16);
+    blue.fill(QColor(0, 0, 250));
+    s.list.headerItem()->setIcon(0, QIcon(blue));
+    QApplication::processEvents();
+    TTeListHeader* h = s.list.Header();
+    const QImage shot = h->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Inset 1, then 2: the image's left edge at 3, centred vertically.
+    EXPECT_EQ(shot.pixel(3 + 8, h->height() / 2) & 0xFFFFFF, 0x0000FAu);
+    EXPECT_NE(shot.pixel(120 + 3 + 8, h->height() / 2) & 0xFFFFFF, 0x0000FAu) << "the other columns have none";
   }
   ThemeManager().ClearCurrentTheme();
 }

@@ -140,6 +140,103 @@ TEST(PopupMenu, AcceleratorsChooseAltClosesEverythingAndRightOnALeafDoesNothing)
   EXPECT_EQ(n.menu.FirstLevel(), nullptr);
 }
 
+// A press on the level's window at a point in its own coordinates.
+void Press(TTePopupWindow* level, QPoint local, Qt::MouseButton button) {
+  ASSERT_NE(level, nullptr);
+  QMouseEvent e(QEvent::MouseButtonPress, local, level->mapToGlobal(local), button, button, Qt::NoModifier);
+  QApplication::sendEvent(level, &e);
+}
+
+// The middle of an item in the level that shows it, in the level's coordinates.
+QPoint ItemMiddle(TTePopupWindow* level, const TTeItem* item) {
+  const TRect m = level->Margins();
+  const TRect& r = item->ItemRect;
+  return QPoint(m.Left + (r.Left + r.Right) / 2, m.Top + (r.Top + r.Bottom) / 2);
+}
+
+// Either button chooses the item under it; a press outside every level, or on a
+// level's frame, closes the whole menu and chooses nothing.
+TEST(PopupMenu, EitherButtonChoosesAndAPressOffTheItemsClosesTheMenu) {
+  struct Case {
+    const char* Name;
+    Qt::MouseButton Button;
+    int Where;  // 0 on Save, 1 outside every level, 2 on the frame
+    std::vector<QString> Clicked;
+  };
+  const Case cases[] = {
+      {"left on an item", Qt::LeftButton, 0, {"&Save"}},
+      {"right on an item", Qt::RightButton, 0, {"&Save"}},
+      {"left outside", Qt::LeftButton, 1, {}},
+      {"right outside", Qt::RightButton, 1, {}},
+      {"left on the frame", Qt::LeftButton, 2, {}},
+      {"right on the frame", Qt::RightButton, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Menu m;
+    bool leftOpen = false;
+    RunWhileOpen(m.menu, {[&] {
+                            TTePopupWindow* level = m.menu.FirstLevel();
+                            const QPoint at = c.Where == 0   ? ItemMiddle(level, m.save)
+                                              : c.Where == 1 ? QPoint(-40, -40)
+                                                             : QPoint(0, level->Margins().Top + 2);
+                            Press(level, at, c.Button);
+                          },
+                          [&] {
+                            // Still open: the press did not close it.
+                            leftOpen = true;
+                            Key(m.menu, Qt::Key_Alt);
+                          }});
+    m.Popup();
+    QApplication::processEvents();
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(m.clicked, c.Clicked);
+  }
+}
+
+// Right on an item without children inside a submenu is Escape there: the submenu
+// closes and the parent no longer counts a submenu as open, so walking on in the
+// parent does not open the next item's submenu.
+TEST(PopupMenu, RightOnALeafInASubmenuActsAsEscape) {
+  Menu m;
+  int levelsAfterRight = 0, levelsAfterWalk = 0;
+  RunWhileOpen(m.menu, {
+      [&] { Key(m.menu, Qt::Key_Down); },   // Save
+      [&] { Key(m.menu, Qt::Key_Down); },   // Submenu
+      [&] { Key(m.menu, Qt::Key_Right); },  // opens it, Alpha hot
+      [&] { Key(m.menu, Qt::Key_Right); },  // Alpha has no children: Escape
+      [&] {
+        levelsAfterRight = m.menu.FirstLevel()->ChildLevel() ? 2 : 1;
+        Key(m.menu, Qt::Key_Up);  // Save
+      },
+      [&] { Key(m.menu, Qt::Key_Down); },  // Submenu again, not opened
+      [&] {
+        levelsAfterWalk = m.menu.FirstLevel()->ChildLevel() ? 2 : 1;
+        Key(m.menu, Qt::Key_Alt);
+      },
+  });
+  m.Popup();
+  EXPECT_EQ(levelsAfterRight, 1);
+  EXPECT_EQ(levelsAfterWalk, 1);
+  EXPECT_TRUE(m.clicked.empty());
+}
+
+// The hot item's Hint is the application's hint while the menu runs; it is empty again
+// once the menu has closed.
+TEST(PopupMenu, TheHotItemsHintIsTheApplicationsHint) {
+  Menu m;
+  m.open->Hint = "Opens a file";
+  m.save->Hint = "Saves it";
+  QStringList seen;
+  QObject::connect(&TTeApplicationHint::Instance(), &TTeApplicationHint::Changed, &m.menu,
+                   [&](const QString& text) { seen << text; });
+  RunWhileOpen(m.menu, {[&] { Key(m.menu, Qt::Key_Down); },  // Save
+                        [&] { Key(m.menu, Qt::Key_Escape); }});
+  m.Popup();
+  EXPECT_EQ(seen, (QStringList{"Opens a file", "Saves it", ""}));
+  EXPECT_EQ(TTeApplicationHint::Instance().Text(), "");
+}
+
 // A command still on its way when its menu is rebuilt finds no item and is dropped.
 TEST(PopupMenu, ACommandWhoseItemWasRebuiltDoesNothing) {
   Menu m;
@@ -264,6 +361,70 @@ TEST(PopupMenuPixels, ItemsAreTheThemesOwnUnderEveryThemeKind) {
   ThemeManager().ClearCurrentTheme();
 }
 
+// The menu's first level as shown, and where item lies in it.
+struct ShownLevel {
+  QImage Shot;
+  TRect Row;
+};
+ShownLevel ShowAndGrab(TTePopupMenu& menu, const TTeItem* item) {
+  ShownLevel shown;
+  RunWhileOpen(menu, {[&] {
+                        TTePopupWindow* level = menu.FirstLevel();
+                        shown.Shot = level->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        const TRect m = level->Margins();
+                        shown.Row = item->ItemRect.Offset(m.Left, m.Top);
+                      },
+                      [&] { Key(menu, Qt::Key_Escape); }});
+  menu.Popup(50, 50);
+  return shown;
+}
+
+// The classic look of a checked item's column (not hot): a checkerboard of face and
+// highlight in a sunken edge, the check mark black with a white line beside it; a wide
+// image list widens the column the images are drawn in.
+TEST(PopupMenuPixels, TheClassicCheckColumnAndWideImages) {
+  MakeCurrent(nullptr);
+  TTePopupMenu menu;
+  menu.Items().Add("First");
+  TTeItem* checked = menu.Items().Add("Checked");
+  checked->Checked = true;
+  const ShownLevel level = ShowAndGrab(menu, checked);
+  const QImage& shot = level.Shot;
+  ASSERT_FALSE(shot.isNull());
+  const TRect column{level.Row.Left, level.Row.Top, level.Row.Left + 22, level.Row.Bottom};
+  const QRgb shadow = Rgb(GetSysColor(COLOR_BTNSHADOW)), face = Rgb(GetSysColor(COLOR_BTNFACE)),
+             light = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(shot.pixel(column.Left, column.Top + 3) & 0xFFFFFF, shadow & 0xFFFFFF) << "sunken: shadow at the left";
+  EXPECT_EQ(shot.pixel(column.Right - 1, column.Top + 3) & 0xFFFFFF, light & 0xFFFFFF) << "light at the right";
+  bool black = false, white = false, faceSeen = false;
+  for (int y = column.Top + 1; y < column.Bottom - 1; ++y)
+    for (int x = column.Left + 1; x < column.Right - 1; ++x) {
+      const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
+      black |= p == 0;
+      white |= p == 0xFFFFFF;
+      faceSeen |= p == (face & 0xFFFFFF);
+    }
+  EXPECT_TRUE(black) << "the check mark's black line";
+  EXPECT_TRUE(white) << "its white line (or the checkerboard's light)";
+  EXPECT_TRUE(faceSeen) << "the checkerboard's face";
+
+  // Images 40 wide: the column is 46 and the caption starts after it.
+  QImage strip(40, 16, QImage::Format_RGB32);
+  strip.fill(qRgb(0, 0, 250));
+  TteImageList images{&strip, 40, false};
+  TTePopupMenu wide;
+  wide.SetImages(&images);
+  TTeItem* item = wide.Items().Add("Wide");
+  item->ImageIndex = 0;
+  wide.Items().Add("Other");
+  const ShownLevel wideLevel = ShowAndGrab(wide, item);
+  ASSERT_FALSE(wideLevel.Shot.isNull());
+  // Centred in 46: from 3 to 43; all of the image shows.
+  const TRect& row = wideLevel.Row;
+  const int y = (row.Top + row.Bottom) / 2;
+  EXPECT_EQ(wideLevel.Shot.pixel(row.Left + 3, y) & 0xFFFFFF, 0x0000FAu);
+  EXPECT_EQ(wideLevel.Shot.pixel(row.Left + 42, y) & 0xFFFFFF, 0x0000FAu);
+}
 }  // namespace
 
 namespace {

@@ -33,28 +33,35 @@ TEST(ProgressGeometry, AreaInsideBorderAndFillFromLeftOrBottom) {
   EXPECT_EQ(v.Filled, (TRect{1, 75, 15, 99}));
 }
 
-// Position used to be stored as given; now it stays in Min..Max, and Min = Max paints
-// an empty bar.
+// A position outside Min..Max shows as the range's end; Min and Max never move each
+// other, and a range that narrows and widens again gives the position asked for back.
+// An empty or upside-down range paints an empty bar.
 TEST(ProgressBar, PositionIsClampedAndAnEmptyRangePaintsNoBar) {
   TTeProgressBar bar;
   bar.SetPosition(150);
   EXPECT_EQ(bar.Position(), 100);
   bar.SetPosition(-5);
   EXPECT_EQ(bar.Position(), 0);
+  bar.SetPosition(50);
+  bar.SetMax(40);
+  EXPECT_EQ(bar.Position(), 40);
+  bar.SetMax(100);
+  EXPECT_EQ(bar.Position(), 50);
   bar.SetPosition(80);
   bar.SetMax(60);
   EXPECT_EQ(bar.Position(), 60);
   bar.SetMin(70);
   EXPECT_EQ(bar.Min(), 70);
-  EXPECT_EQ(bar.Max(), 70);
+  EXPECT_EQ(bar.Max(), 60);
   EXPECT_EQ(bar.Position(), 70);
+  EXPECT_EQ(bar.Fraction(), 0.0);
   bar.SetSmooth(true);
   bar.resize(96, 16);
   const QImage img = Grab(bar);
   const QRgb highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
   for (int x = 0; x < 96; ++x) ASSERT_NE(img.pixel(x, 8), highlight) << "filled at x " << x;
   bar.SetStep(500);
-  EXPECT_EQ(bar.Step(), 70);
+  EXPECT_EQ(bar.Step(), 60);
 }
 
 class CountingBar : public TTeProgressBar {

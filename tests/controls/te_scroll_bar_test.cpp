@@ -1,11 +1,14 @@
 // The skinned scroll bar: geometry and hit parts, line/page/thumb scrolling with
 // their codes, the repeat timing, the wheel, and pixels against the theme's own parts.
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "app_error.h"
 #include "te_scroll_bar.h"
 #include "theme_kinds.h"
 
@@ -101,6 +104,14 @@ TEST(ScrollBar, SettersKeepRangePageAndPositionConsistent) {
   EXPECT_TRUE(r.Scrolls.empty());
 }
 
+// A bar turned by code keeps the size it was given.
+TEST(ScrollBar, TurningABarByCodeKeepsItsShape) {
+  TTeScrollBar bar;
+  bar.setGeometry(0, 0, 200, 16);
+  bar.SetOrientation(ksoVertical);
+  EXPECT_EQ(bar.size(), QSize(200, 16));
+}
+
 class ScrollBarMouse : public testing::Test {
  protected:
   void SetUp() override {
@@ -170,6 +181,52 @@ TEST_F(ScrollBarMouse, TheHandlerDecidesThePositionAndAutoScrollStopsAtTheEnd) {
   EXPECT_EQ(bar.Position(), 99);
   EXPECT_FALSE(bar.AutoLineDown());
   EXPECT_FALSE(bar.RepeatTimer()->isActive());
+}
+
+// An OnScroll handler that throws, in the press itself or in a repeat from the timer,
+// reaches the application's error handler; nothing reaches Qt's event loop, and the
+// repeat stops.
+TEST_F(ScrollBarMouse, AThrowingHandlerReachesTheApplicationHandlerNotTheEventLoop) {
+  QStringList reported;
+  QEventLoop loop;
+  SetApplicationErrorHandler([&](const QString& text) {
+    reported << text;
+    loop.quit();
+  });
+  struct Case {
+    const char* Name;
+    int ThrowingCall;  // the OnScroll call that throws: 1 the press, 2 the first repeat
+  };
+  for (const Case c : {Case{"press", 1}, Case{"repeat", 2}}) {
+    SCOPED_TRACE(c.Name);
+    reported.clear();
+    int calls = 0;
+    bar.OnScroll = [&](TTeScrollBar&, TTeScrollCode code, int&) {
+      if (code == kscLineDown && ++calls == c.ThrowingCall) throw EAppError(QStringLiteral("scroll failed"));
+    };
+    bool escaped = false;
+    try {
+      QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(8, 224));
+      if (reported.isEmpty()) {
+        // The repeat comes from the timer, through the event loop; the guard only
+        // ends a loop that would otherwise never end.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(60000);
+        loop.exec();
+      }
+    } catch (...) {
+      escaped = true;
+    }
+    EXPECT_FALSE(escaped) << "an exception went through Qt's event handling";
+    EXPECT_EQ(reported, QStringList{"scroll failed"});
+    ASSERT_NE(bar.RepeatTimer(), nullptr);
+    EXPECT_FALSE(bar.RepeatTimer()->isActive());
+    bar.OnScroll = nullptr;
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(8, 224));
+  }
+  SetApplicationErrorHandler(nullptr);
 }
 
 TEST(WheelAccumulator, SmallDeltasAddUpAndNoLineSettingDividesByZero) {

@@ -2,10 +2,12 @@
 // theme and classic painting, and the dialog roles.
 #include "te_button.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPainter>
 #include <cmath>
+#include <functional>
 
 #include "te_kind_glyphs.h"
 
@@ -286,7 +288,9 @@ void TTeButton::Click() {
     dialog->setResult(modalResult_);
     if (modalResult_ != 0) dialog->done(modalResult_);
   }
+  // Its own OnClick, else the linked action's.
   if (OnClick) OnClick(*this);
+  else if (QAction* a = action_.data()) a->trigger();
 }
 
 void TTeButton::MouseEnter() {
@@ -307,34 +311,60 @@ TTeButtonStateInput TTeButton::StateInput() const {
 
 bool TTeButton::PrepareGlyph() {
   TTeGlyphOptions options{numGlyphs_, isEnabled(), isDown(), blackAndWhite_, MouseIn()};
+  // An image drawn over the key colour, which then leaves it see-through.
+  const auto fromCell = [&](int w, int h, const std::function<void(QPainter&)>& draw) {
+    QImage cell(w, h, QImage::Format_RGB32);
+    cell.fill(QColor(255, 0, 255));
+    QPainter p(&cell);
+    draw(p);
+    p.end();
+    PrepareButtonGlyph(cell, qRgb(255, 0, 255), options, glyphBitmap_);
+  };
   if (!glyph_.isNull() && glyph_.width() > 0 && glyph_.height() > 0) {
     PrepareButtonGlyph(glyph_, glyph_.pixel(0, glyph_.height() - 1), options, glyphBitmap_);
   } else if (images_ && images_->Strip && !images_->Strip->isNull()) {
     const int iw = images_->Width > 0 ? images_->Width : images_->Strip->height();
     const int ih = images_->Strip->height();
     const int count = iw > 0 ? images_->Strip->width() / iw : 0;
-    if (imageIndex_ < 0 || imageIndex_ >= count) {
+    if (imageIndex_ < 0 || imageIndex_ >= count)
       glyphBitmap_.Clear();
-    } else {
-      QImage cell(iw, ih, QImage::Format_RGB32);
-      cell.fill(QColor(255, 0, 255));
-      QPainter p(&cell);
-      p.drawImage(QPoint(0, 0), *images_->Strip, QRect(imageIndex_ * iw, 0, iw, ih));
-      p.end();
-      PrepareButtonGlyph(cell, qRgb(255, 0, 255), options, glyphBitmap_);
-    }
+    else
+      fromCell(iw, ih, [&](QPainter& p) { p.drawImage(QPoint(0, 0), *images_->Strip, QRect(imageIndex_ * iw, 0, iw, ih)); });
+  } else if (QAction* a = action_.data(); a && !a->icon().isNull()) {
+    // The linked action's image.
+    const QPixmap pixmap = a->icon().pixmap(16, 16);
+    fromCell(pixmap.width(), pixmap.height(), [&](QPainter& p) { p.drawPixmap(0, 0, pixmap); });
   } else {
     glyphBitmap_.Clear();
   }
   return !glyphBitmap_.Empty();
 }
 
+void TTeButton::SetAction(QAction* action) {
+  if (action_ == action) return;
+  if (action_) disconnect(action_, nullptr, this, nullptr);
+  action_ = action;
+  if (action) connect(action, &QAction::changed, this, &TTeButton::UpdateFromAction);
+  UpdateFromAction();
+}
+
+void TTeButton::UpdateFromAction() {
+  QAction* a = action_.data();
+  if (!a) return;
+  SetCaption(a->text());
+  setEnabled(a->isEnabled());
+  setVisible(a->isVisible());
+  setToolTip(a->toolTip());
+  update();
+}
+
 QSize TTeButton::MeasureCaption(const TFont& font, int wrapWidth, int wrapHeight) const {
+  // A word-wrapped caption takes the wrap box, empty or not.
+  if (wordWrap_) return {wrapWidth, wrapHeight};
   if (text().isEmpty()) return {0, 0};
   QImage scratch(1, 1, QImage::Format_ARGB32);
   TCanvas canvas(&scratch);
   canvas.Font = font;
-  if (wordWrap_) return {wrapWidth, wrapHeight};
   TRect r{0, 0, 0, 0};
   canvas.DrawText(text(), r, DT_CALCRECT | DT_SINGLELINE);
   return {r.Width(), r.Height()};

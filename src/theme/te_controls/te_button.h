@@ -2,7 +2,9 @@
 // dialog, Tab order and accessibility are Qt's) painted through the control base.
 #pragma once
 
+#include <QAction>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -126,6 +128,11 @@ class TTeButton : public TTeSkinned<QPushButton> {
   void SetKind(TBitBtnKind kind);
 
   std::function<void(TTeButton& sender)> OnClick;
+  // A linked action gives the caption, enabled and visible state, the hint and (with no
+  // glyph or image list) the image, and runs when the button is clicked without an
+  // OnClick of its own; borrowed.
+  QAction* Action() const { return action_.data(); }
+  void SetAction(QAction* action);
 
   QSize sizeHint() const override { return {75, 25}; }
 
@@ -148,6 +155,8 @@ class TTeButton : public TTeSkinned<QPushButton> {
   void MouseLeave() override;
 
  private:
+  void UpdateFromAction();
+  QPointer<QAction> action_;
   // Runs after every click: a close button closes its window; on a dialog the
   // modal result ends it (0 only sets the result); then OnClick.
   void Click();

@@ -78,45 +78,47 @@ void TTeComboWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool TTeComboWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_) return QWidget::eventFilter(watched, event);
-  if (event->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    switch (k->key()) {
-      case Qt::Key_Escape:
-        combo_->CloseUp();
-        return true;
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Space:
-        combo_->ChooseFromList(list_->ItemIndex());
-        return true;
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        return true;
-      case Qt::Key_Up:
-      case Qt::Key_Down:
-        if (k->modifiers() & Qt::AltModifier) {
+  return GuardEvent([&]() -> bool {
+    if (watched != list_) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      switch (k->key()) {
+        case Qt::Key_Escape:
           combo_->CloseUp();
           return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+          combo_->ChooseFromList(list_->ItemIndex());
+          return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+          return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+          if (k->modifiers() & Qt::AltModifier) {
+            combo_->CloseUp();
+            return true;
+          }
+          break;
+        default:
+          break;
+      }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      auto* m = static_cast<QMouseEvent*>(event);
+      const QPoint p = m->position().toPoint();
+      if (m->button() == Qt::LeftButton && list_->rect().contains(p)) {
+        const int at = list_->ItemAt(p);
+        if (at >= 0) {
+          list_->SetItemIndex(at);
+          if (combo_->OnListBoxClick) combo_->OnListBoxClick(*combo_);
+          combo_->ChooseFromList(at);
+          return true;
         }
-        break;
-      default:
-        break;
-    }
-  } else if (event->type() == QEvent::MouseButtonRelease) {
-    auto* m = static_cast<QMouseEvent*>(event);
-    const QPoint p = m->position().toPoint();
-    if (m->button() == Qt::LeftButton && list_->rect().contains(p)) {
-      const int at = list_->ItemAt(p);
-      if (at >= 0) {
-        list_->SetItemIndex(at);
-        if (combo_->OnListBoxClick) combo_->OnListBoxClick(*combo_);
-        combo_->ChooseFromList(at);
-        return true;
       }
     }
-  }
-  return QWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
+  });
 }
 
 void TTeComboWindow::hideEvent(QHideEvent* event) {
@@ -132,7 +134,12 @@ TTeComboBox::TTeComboBox(QWidget* parent) : TTeEdit(parent) {
   list_->SetItemHeight(itemHeight_);
   autoTimer_.setInterval(100);
   autoTimer_.setSingleShot(true);
-  connect(&autoTimer_, &QTimer::timeout, this, &TTeComboBox::AutoCompleteStep);
+  connect(&autoTimer_, &QTimer::timeout, this, [this] {
+    GuardEvent([this] {
+      AutoCompleteStep();
+      return true;
+    });
+  });
   closedAt_.invalidate();
 }
 
@@ -217,6 +224,13 @@ TRect FullContentRect(const TTeComboBox& c) {
 
 }  // namespace
 
+uint8_t TTeComboBox::EditState() const {
+  if (!isEnabled()) return kesDisabled;
+  if (MouseIn()) return kesHot;
+  if (Focused()) return kesFocused;
+  return kesNormal;
+}
+
 TRect TTeComboBox::GetTextRect() const {
   TRect r = TTeEdit::GetTextRect();
   if (comboStyle_ == kcsDropDownList && list_->ListStyle() != lbStandard) {
@@ -299,8 +313,9 @@ void TTeComboBox::PopupHidden() {
 }
 
 void TTeComboBox::ChooseFromList(int index) {
-  CloseUp();
+  // The choice is made (OnAllowChange, ItemIndex, OnChange) before the list closes.
   if (index >= 0) SetItemIndex(index);
+  CloseUp();
 }
 
 // ---- auto-complete
@@ -390,7 +405,11 @@ void TTeComboBox::keyReleaseEvent(QKeyEvent* event) {
     default: break;
   }
   if (comboStyle_ != kcsDropDown || event->isAutoRepeat()) return;
-  const int at = list_->Items().IndexOf(TTeEdit::Text());
+  // Exactly the typed text: a match in another case would rewrite what was typed.
+  const QString typed = TTeEdit::Text();
+  int at = -1;
+  for (int i = 0; i < list_->Count() && at < 0; ++i)
+    if (list_->Items().Get(i) == typed) at = i;
   if (at >= 0 && at != itemIndex_) {
     // The text already says it: only the index follows.
     const int selStart = SelStart(), selLength = SelLength();

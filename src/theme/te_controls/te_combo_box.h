@@ -88,6 +88,21 @@ class TTeComboBox : public TTeEdit {
   void SetListStyle(TTeListBoxStyle style) { list_->SetListStyle(style); }
   bool Flat() const { return list_->Flat(); }
   void SetFlat(bool on) { list_->SetFlat(on); }
+  bool DefaultDrawing() const { return list_->DefaultDrawing(); }
+  void SetDefaultDrawing(bool on) { list_->SetDefaultDrawing(on); }
+  TTeFontDevice FontDevice() const { return list_->FontDevice(); }
+  void SetFontDevice(TTeFontDevice device) { list_->SetFontDevice(device); }
+  TTeFontType FontType() const { return list_->FontType(); }
+  void SetFontType(TTeFontType type) { list_->SetFontType(type); }
+  const TteImageList* Images() const { return list_->Images(); }
+  void SetImages(const TteImageList* images) { list_->SetImages(images); }
+  bool ShowCheckBoxes() const { return list_->ShowCheckBoxes(); }
+  void SetShowCheckBoxes(bool show) { list_->SetShowCheckBoxes(show); }
+  bool WordWrap() const { return list_->WordWrap(); }
+  void SetWordWrap(bool wrap) { list_->SetWordWrap(wrap); }
+  // The list's owner-draw callbacks (the sender is the list box).
+  void SetOnDrawItem(decltype(TTeListBox::OnDrawItem) handler) { list_->OnDrawItem = std::move(handler); }
+  void SetOnMeasureItem(decltype(TTeListBox::OnMeasureItem) handler) { list_->OnMeasureItem = std::move(handler); }
   // Items a wheel notch moves; -1 (default) follows the desktop.
   void SetWheelScrollLines(int lines) { wheelLines_ = std::max(-1, lines); }
 
@@ -119,6 +134,8 @@ class TTeComboBox : public TTeEdit {
 
   TRect GetTextRect() const override;
   QSize sizeHint() const override;
+  // A combo's frame has no read-only look: 4 disabled, 1 mouse over, 2 focused, 0.
+  uint8_t EditState() const override;
 
  protected:
   void PaintContent(TCanvas& canvas) override;

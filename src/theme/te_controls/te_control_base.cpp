@@ -2,6 +2,7 @@
 // scroll bars, parent backgrounds and the theme contract.
 #include "te_control_base.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app_error.h"
 #include "te_accessibility.h"
+#include "te_popup_menu.h"
 #include "te_scroll_bar.h"
 
 // ---- pure geometry
@@ -33,7 +36,7 @@ TRect FrameClientRect(const TTeFrameGeometry& frame, int width, int height) {
   if (frame.BevelSides & kbsTop) r.Top += by;
   if (frame.BevelSides & kbsRight) r.Right -= by;
   if (frame.BevelSides & kbsBottom) r.Bottom -= by;
-  return r;
+  return NoNegativeSize(r);
 }
 
 namespace {
@@ -86,6 +89,15 @@ void PaintBevel(TCanvas& canvas, TRect& r, TTeBevelCut cut, bool outer, TTeBevel
 }
 
 }  // namespace
+
+bool GuardEvent(const std::function<bool()>& handle) {
+  try {
+    return handle();
+  } catch (...) {
+    HandleCurrentException();
+    return true;
+  }
+}
 
 void DrawClassicText(TCanvas& canvas, const QString& text, const TRect& r, uint32_t flags, bool enabled) {
   if (!enabled) {
@@ -375,7 +387,7 @@ TTeScrollBar* TTeControlBase::CreateScrollBar(Qt::Orientation orientation) {
 TTeScrollBar* TTeControlBase::HorzScrollBar() const { return static_cast<TTeScrollBar*>(horz_.data()); }
 TTeScrollBar* TTeControlBase::VertScrollBar() const { return static_cast<TTeScrollBar*>(vert_.data()); }
 
-int TTeControlBase::GetScrollBarSize() const { return GetSystemMetrics(SM_CXVSCROLL); }
+int TTeControlBase::GetScrollBarSize() const { return GetSystemMetrics(SM_CYVTHUMB); }
 
 void TTeControlBase::SetScrollBars(TTeScrollBars mode) {
   scrollBars_ = mode;
@@ -384,8 +396,11 @@ void TTeControlBase::SetScrollBars(TTeScrollBars mode) {
   const auto make = [this](Qt::Orientation o) {
     TTeScrollBar* bar = CreateScrollBar(o);
     // The bar's codes are the standard scroll codes; the owner gets them unchanged.
-    bar->OnScroll = [this, o](TTeScrollBar&, TTeScrollCode code, int& position) {
-      if (!ScrollLock) ScrollMessage(o, code, position);
+    // The owner moves the bar as it scrolls: the event then takes the bar's position.
+    bar->OnScroll = [this, o](TTeScrollBar& sender, TTeScrollCode code, int& position) {
+      if (ScrollLock) return;
+      ScrollMessage(o, code >= 1 && code <= 8 ? code : 0, position);
+      position = sender.Position();
     };
     bar->show();
     return bar;
@@ -463,7 +478,22 @@ void TTeControlBase::ThemeLinkChanged() {
 }
 
 bool TTeControlBase::Dispatch(QEvent* event, const std::function<bool(QEvent*)>& base) {
+  // Every event of a control passes here.
+  return GuardEvent([&] { return DispatchEvent(event, base); });
+}
+
+TTePopupMenu* TTeControlBase::PopupMenu() const { return popupMenu_.data(); }
+void TTeControlBase::SetPopupMenu(TTePopupMenu* menu) { popupMenu_ = menu; }
+
+bool TTeControlBase::DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base) {
   switch (event->type()) {
+    case QEvent::ContextMenu:
+      if (TTePopupMenu* menu = popupMenu_.data()) {
+        const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+        menu->Popup(at.x(), at.y());
+        return true;
+      }
+      return base(event);
     case QEvent::FocusIn:
       FocusEnter();
       return base(event);

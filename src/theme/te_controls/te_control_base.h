@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 class QPaintEvent;
 
 class QWidget;
+class TTePopupMenu;
 class TTeScrollBar;
 
 enum TTePerformance : uint8_t { kspNoBuffer = 0, kspSharedBuffer = 1, kspDoubleBuffer = 2 };
@@ -56,6 +58,17 @@ class TTeThemeEvent : public QEvent {
 // when it has a positive size; a negative left or top keeps the current one, and a
 // side that would end up reversed keeps the current right or bottom edge.
 std::optional<TRect> ObjectBoundsRect(const TRect& current, const TRect& bounds);
+
+// Runs one event's handling. What it throws goes to the application's error handler
+// and the event counts as handled: no exception may unwind through Qt's event loop.
+bool GuardEvent(const std::function<bool()>& handle);
+
+// r with its right and bottom edges moved no further left or up than its left and top:
+// what is left of a control too small for its borders is an empty rectangle, never
+// one of negative width or height.
+inline TRect NoNegativeSize(const TRect& r) {
+  return {r.Left, r.Top, std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+}
 
 // The rectangle inside border and bevels of a w x h control.
 struct TTeFrameGeometry {
@@ -132,6 +145,9 @@ class TTeControlBase : public TteThemeClient {
   // Background and frame colour; the button face by default.
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // Opens on the control's context-menu request (right button, menu key); borrowed.
+  TTePopupMenu* PopupMenu() const;
+  void SetPopupMenu(TTePopupMenu* menu);
   // The colour text is drawn in when no theme gives one (the control's Font colour).
   TColor FontColor() const { return fontColor_; }
   void SetFontColor(TColor color);
@@ -205,7 +221,8 @@ class TTeControlBase : public TteThemeClient {
   // Frame and background into a surface a child asked its background from.
   void PaintEraseBackground(TCanvas& canvas);
   // Qt's events for the skin: enter/leave, focus, hide, resize and the theme events.
-  // base runs the Qt class's own handling.
+  // base runs the Qt class's own handling. Whatever a handler throws is handed to the
+  // application's error handler here.
   bool Dispatch(QEvent* event, const std::function<bool(QEvent*)>& base);
 
   // TteThemeClient
@@ -221,6 +238,7 @@ class TTeControlBase : public TteThemeClient {
   void PlaceScrollBars();
 
  private:
+  bool DispatchEvent(QEvent* event, const std::function<bool(QEvent*)>& base);
   QWidget* self_;
   TTePerformance performance_ = kspNoBuffer;
   bool focused_ = false;
@@ -234,6 +252,7 @@ class TTeControlBase : public TteThemeClient {
   TTeFrameGeometry frame_;
   TTeBevelKind bevelKind_ = kbkNone;
   TTeScrollBars scrollBars_ = ksbNone;
+  QPointer<TTePopupMenu> popupMenu_;
   QPointer<QWidget> horz_;
   QPointer<QWidget> vert_;
 };

@@ -261,26 +261,29 @@ void TTeEdit::SetCaretPos(int pos, bool extend) {
   update();
 }
 
+bool TTeEdit::TryEdit(const std::function<void(TTeEditText&)>& edit) {
+  // The edit runs on a copy; CanChange sees the text it would give and may keep it out.
+  TTeEditText trial = state_;
+  edit(trial);
+  if (trial.Text() != state_.Text() && !CanChange(trial.Text())) return false;
+  state_ = std::move(trial);
+  return true;
+}
+
 void TTeEdit::ClearSelection() {
   const QString before = state_.Text();
-  state_.DeleteSelection();
-  AfterEdit(before);
+  if (TryEdit([](TTeEditText& s) { s.DeleteSelection(); })) AfterEdit(before);
 }
 
 void TTeEdit::Undo() {
   const QString before = state_.Text();
-  state_.Undo();
-  AfterEdit(before);
+  if (TryEdit([](TTeEditText& s) { s.Undo(); })) AfterEdit(before);
 }
 
 void TTeEdit::InsertText(const QString& text) {
   const QString before = state_.Text();
   const QString line = SingleLineText(text);
-  // CanChange sees the text the insertion would give.
-  const QString would = before.left(state_.SelStart()) + state_.Cased(line) + before.mid(state_.SelStart() + state_.SelLength());
-  if (!CanChange(would)) return;
-  state_.Insert(line);
-  AfterEdit(before);
+  if (TryEdit([&line](TTeEditText& s) { s.Insert(line); })) AfterEdit(before);
 }
 
 void TTeEdit::CopyToClipboard() {
@@ -310,8 +313,7 @@ void TTeEdit::SetCharCase(TEditCharCase c) {
   if (state_.CharCase == c) return;
   state_.CharCase = c;
   const QString before = state_.Text();
-  state_.SetText(state_.Cased(before));
-  AfterEdit(before);
+  if (TryEdit([&before](TTeEditText& s) { s.SetText(s.Cased(before)); })) AfterEdit(before);
 }
 
 void TTeEdit::SetHideSelection(bool on) {
@@ -554,12 +556,12 @@ void TTeEdit::keyPressEvent(QKeyEvent* event) {
   blinkOn_ = true;
   switch (event->key()) {
     case Qt::Key_Backspace:
-      if (!ReadOnly()) state_.Backspace();
+      if (!ReadOnly()) TryEdit([](TTeEditText& s) { s.Backspace(); });
       break;
     case Qt::Key_Delete:
       if (ReadOnly()) break;
       if (state_.HasSelection() && shift) CutToClipboard();
-      else state_.DeleteForward();
+      else TryEdit([](TTeEditText& s) { s.DeleteForward(); });
       break;
     case Qt::Key_End:
       state_.SetCaret(int(state_.Text().size()), shift);
@@ -583,7 +585,7 @@ void TTeEdit::keyPressEvent(QKeyEvent* event) {
           case Qt::Key_C: CopyToClipboard(); break;
           case Qt::Key_V: PasteFromClipboard(); break;
           case Qt::Key_X: CutToClipboard(); break;
-          case Qt::Key_Z: state_.Undo(); break;
+          case Qt::Key_Z: TryEdit([](TTeEditText& s) { s.Undo(); }); break;
           case Qt::Key_A: state_.SelectAll(); break;
           default: event->ignore(); return;
         }
@@ -666,22 +668,19 @@ void TTeEdit::BuildContextMenu() {
       if (self) (self.data()->*f)();
     };
   };
-  root.Add(QStringLiteral("&Undo"), act(&TTeEdit::Undo));
+  root.Add(QStringLiteral("Undo"), act(&TTeEdit::Undo));
   root.AddSeparator();
-  root.Add(QStringLiteral("Cu&t"), act(&TTeEdit::CutToClipboard));
-  root.Add(QStringLiteral("&Copy"), act(&TTeEdit::CopyToClipboard));
-  root.Add(QStringLiteral("&Paste"), act(&TTeEdit::PasteFromClipboard));
-  root.Add(QStringLiteral("&Delete"), act(&TTeEdit::ClearSelection));
+  root.Add(QStringLiteral("Cut"), act(&TTeEdit::CutToClipboard));
+  root.Add(QStringLiteral("Copy"), act(&TTeEdit::CopyToClipboard));
+  root.Add(QStringLiteral("Paste"), act(&TTeEdit::PasteFromClipboard));
+  root.Add(QStringLiteral("Delete"), act(&TTeEdit::ClearSelection));
   root.AddSeparator();
-  root.Add(QStringLiteral("Select &All"), act(&TTeEdit::SelectAll));
+  root.Add(QStringLiteral("Select All"), act(&TTeEdit::SelectAll));
 }
 
 void TTeEdit::contextMenuEvent(QContextMenuEvent* event) {
+  // (A PopupMenu of the edit's own opens before this, in the control base.)
   event->accept();
-  if (popupMenu_) {
-    popupMenu_->Popup(event->globalPos().x(), event->globalPos().y());
-    return;
-  }
   TTePopupMenu* menu = ContextMenu();
   // What each entry can do now.
   TTeItem& root = menu->Items();
@@ -693,6 +692,7 @@ void TTeEdit::contextMenuEvent(QContextMenuEvent* event) {
   root.Items(5)->Enabled = !ro && sel;
   root.Items(7)->Enabled = !state_.Text().isEmpty();
   menu->SetThemeLink(ThemeLink());
+  menu->PopupMenuOptions().Assign(contextMenuOptions_);
   // The mouse is no longer the selection's.
   selecting_ = false;
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();

@@ -13,6 +13,7 @@
 
 #include "te_button.h"
 #include "te_control.h"
+#include "te_form_options.h"
 
 class TTePopupMenu;
 
@@ -151,10 +152,11 @@ class TTeEdit : public TTeControl {
   TTeFontOptions& FontOptions() { return fontOptions_; }
   void SetFontOptions(const TTeFontOptions& options);
   // A menu of the owner's instead of the built-in context menu.
-  TTePopupMenu* PopupMenu() const { return popupMenu_; }
-  void SetPopupMenu(TTePopupMenu* menu) { popupMenu_ = menu; }
   // The built-in context menu (built on first use).
   TTePopupMenu* ContextMenu();
+  // The options the context menu opens with (transition, shadow, blending); copied.
+  const TTePopupMenuOptions& ContextMenuOptions() const { return contextMenuOptions_; }
+  void SetContextMenuOptions(const TTePopupMenuOptions& options) { contextMenuOptions_.Assign(options); }
 
   std::function<void(TTeEdit& sender)> OnChange;
   std::function<void(TTeEdit& sender)> OnClick;
@@ -171,7 +173,7 @@ class TTeEdit : public TTeControl {
   // The theme in force for edits (null: the classic look).
   TteTheme* EditTheme() const;
   // The PaintEdit state: 4 disabled, 5 read-only, 1 mouse over, 2 focused, 0.
-  uint8_t EditState() const;
+  virtual uint8_t EditState() const;
   bool CaretVisible() const { return caretShown_; }
 
   // ---- painting, overridable
@@ -219,6 +221,9 @@ class TTeEdit : public TTeControl {
 
  private:
   void BuildContextMenu();
+  // Runs an edit of the text on a copy of the state; kept only when CanChange allows
+  // the text it gives (or the text stays as it was). Whether it was kept.
+  bool TryEdit(const std::function<void(TTeEditText&)>& edit);
   QString DisplayText() const;  // the text with the pre-edit string at the caret
   int TextWidthOf(int from, int to) const;
 
@@ -236,6 +241,6 @@ class TTeEdit : public TTeControl {
   bool blinkOn_ = true;
   QTimer blink_;
   QString preedit_;
-  TTePopupMenu* popupMenu_ = nullptr;
   std::unique_ptr<TTePopupMenu> contextMenu_;
+  TTePopupMenuOptions contextMenuOptions_;
 };

@@ -4,13 +4,14 @@
 #include <QEvent>
 
 TTeGroupBoxGeometry GroupBoxGeometry(int width, int height, int captionMargin, QSize captionSize,
-                                     bool checkBox, bool emptyCaption, int tgHeight) {
+                                     int checkBoxHeight, bool emptyCaption, int tgHeight) {
   TTeGroupBoxGeometry g;
-  const int h = captionSize.height() + (checkBox ? 6 : 0);
-  g.Caption = Bounds(captionMargin, 0, captionSize.width(), h);
-  g.Frame = {3, h / 2 + 1, width - 2, height - 2};
-  const int top = emptyCaption && !checkBox ? tgHeight : h;
-  g.Client = {12, top, width - 12, height - 8};
+  const bool checkBox = checkBoxHeight > 0;
+  g.Caption = Bounds(captionMargin, 0, captionSize.width(), captionSize.height() + (checkBox ? 6 : 0));
+  const int h = checkBox ? checkBoxHeight : captionSize.height();
+  g.Frame = NoNegativeSize({3, h / 2 + 1, width - 2, height - 2});
+  const int top = checkBox ? checkBoxHeight : emptyCaption ? tgHeight : captionSize.height();
+  g.Client = NoNegativeSize({12, top, width - 12, height - 8});
   return g;
 }
 
@@ -28,16 +29,21 @@ TFont TTeGroupBox::CaptionFont() const {
 TTeGroupBoxGeometry TTeGroupBox::Geometry() const {
   QImage scratch(1, 1, QImage::Format_ARGB32);
   TCanvas canvas(&scratch);
-  canvas.Font = CaptionFont();
+  // Measured in the normal font, whatever the state.
+  if (ThemeHasGroupBox(0, ThemeObject(), ThemeLink())) {
+    canvas.Font = Theme()->Fonts().GetObjectFont(kfGroupBoxTextNormal, ThemeObject());
+  } else {
+    canvas.Font = TFont{font()};
+  }
   QSize caption(0, 0);
-  if (checkBox_) {
-    caption = QSize(checkBox_->width(), checkBox_->height() - 6);
-  } else if (!caption_.isEmpty()) {
+  if (!caption_.isEmpty()) {
     TRect r{0, 0, 0, 0};
     canvas.DrawText(caption_, r, DT_CALCRECT | DT_SINGLELINE);
     caption = QSize(r.Width(), r.Height());
   }
-  return GroupBoxGeometry(width(), height(), captionMargin_, caption, checkBox_ != nullptr,
+  // With the check box: as wide as the box, as high as the caption's text + 6.
+  if (checkBox_) caption.setWidth(checkBox_->width());
+  return GroupBoxGeometry(width(), height(), captionMargin_, caption, checkBox_ ? checkBox_->height() : 0,
                           caption_.isEmpty(), canvas.TextHeight(QStringLiteral("Tg")));
 }
 

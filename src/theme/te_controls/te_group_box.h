@@ -15,9 +15,11 @@ struct TTeGroupBoxGeometry {
   TRect Frame;    // (3, h / 2 + 1, width - 2, height - 2), h the check box's or the caption's height
   TRect Client;   // (12, h, width - 12, height - 8), h for an empty caption that of "Tg"
 };
-// captionSize: the measured caption (or the check box's size); tgHeight the height of "Tg".
+// captionSize: the caption text's size (with a check box, the box's width and the text's
+// height); checkBoxHeight 0 without a check box; tgHeight the height of "Tg". A group box
+// too small for its frame gets empty rectangles, never negative sizes.
 TTeGroupBoxGeometry GroupBoxGeometry(int width, int height, int captionMargin, QSize captionSize,
-                                     bool checkBox, bool emptyCaption, int tgHeight);
+                                     int checkBoxHeight, bool emptyCaption, int tgHeight);
 
 class TTeGroupBox : public TTeControl {
   Q_OBJECT

@@ -18,6 +18,7 @@ uint32_t LabelTextFlags(const TTeLabelTextOptions& o) {
 }
 
 TTeLabel::TTeLabel(QWidget* parent) : TTeGraphicControl(parent) {
+  options_.RightToLeft = layoutDirection() == Qt::RightToLeft;
   resize(65, 17);
   AdjustBounds();
 }
@@ -183,7 +184,7 @@ void TTeLabel::DrawLabelText(TCanvas& canvas, TRect& r, uint32_t flags) {
   const bool measuring = flags & DT_CALCRECT;
   if (measuring && (text.isEmpty() || (options_.ShowAccelChar && text == QLatin1String("&"))))
     text = QStringLiteral(" ");
-  TteTheme* theme = LabelTheme();
+  TteTheme* theme = TextTheme();
   canvas.Font = LabelFont(theme);
   canvas.Brush.Style = TBrushStyle::bsClear;
   if (measuring) {
@@ -195,7 +196,20 @@ void TTeLabel::DrawLabelText(TCanvas& canvas, TRect& r, uint32_t flags) {
                           ThemeObject());
     return;
   }
-  DrawClassicText(canvas, text, r, flags, isEnabled());
+  // The canvas places only single lines vertically; the label places its text block
+  // itself, as the themes' text painter does: moved down by the room left over, or by
+  // half of it.
+  TRect box = r;
+  const uint32_t vertical = flags & (DT_VCENTER | DT_BOTTOM);
+  if (vertical && !(flags & DT_SINGLELINE)) {
+    flags &= ~uint32_t(DT_VCENTER | DT_BOTTOM);
+    TRect measured{r.Left, r.Top, r.Right, r.Top};
+    canvas.DrawText(text, measured, flags | DT_CALCRECT);
+    const int room = r.Height() - measured.Height();
+    box.Top += (vertical & DT_VCENTER) ? room / 2 : room;
+    box.Bottom = box.Top + measured.Height();
+  }
+  DrawClassicText(canvas, text, box, flags, isEnabled());
 }
 
 void TTeLabel::AdjustBounds() {
@@ -211,7 +225,11 @@ void TTeLabel::AdjustBounds() {
     autoExtent_ = size;
     updateGeometry();
   }
-  if (options_.Alignment == taRightJustify && !options_.RightToLeft)
+  // Right-aligned text keeps the right edge; right to left, left-aligned text does.
+  const bool rightAligned = options_.Alignment == taRightJustify ? !options_.RightToLeft
+                            : options_.Alignment == taLeftJustify ? options_.RightToLeft
+                                                                  : false;
+  if (rightAligned)
     setGeometry(right - size.width(), y(), size.width(), size.height());
   else
     resize(size);
@@ -263,6 +281,11 @@ void TTeLabel::MouseLeave() {
 
 void TTeLabel::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) AdjustBounds();
+  if (e->type() == QEvent::LayoutDirectionChange) {
+    options_.RightToLeft = layoutDirection() == Qt::RightToLeft;
+    AdjustBounds();
+    update();
+  }
   TTeGraphicControl::changeEvent(e);
 }
 
@@ -292,14 +315,18 @@ void TTeAdvancedLabel::SetDefaultDisabledFont(const TFont& font) {
   update();
 }
 
-TteTheme* TTeAdvancedLabel::LabelTheme() const {
+TteTheme* TTeAdvancedLabel::TextTheme() const {
   return ThemeHasLabel(0, ThemeObject(), nullptr) ? ThemeManager().CurrentTheme() : nullptr;
 }
 
+bool TTeAdvancedLabel::ObjectPresent() const {
+  // Worked out when asked, so it is never stale after a theme or object change.
+  if (ThemeObject().compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) return true;
+  return !SkinFileLacksObject(ThemeManager().CurrentTheme(), ThemeObject());
+}
+
 TFont TTeAdvancedLabel::LabelFont(TteTheme* theme) const {
-  // Skin-file themes, the only kind that can lack a named object, are not built here,
-  // so the object always counts as present.
-  if (alwaysDefault_) {
+  if (alwaysDefault_ || !ObjectPresent()) {
     TFont font = isEnabled() ? defaultFont_ : defaultDisabledFont_;
     if (colorFromTheme_ && theme)
       font.Color = theme->Fonts().GetObjectFont(isEnabled() ? kfStaticTextNormal : kfStaticTextDisabled,

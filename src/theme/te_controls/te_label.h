@@ -20,6 +20,10 @@ struct TTeLabelTextOptions {
 };
 uint32_t LabelTextFlags(const TTeLabelTextOptions& options);
 
+// Whether theme is a skin-file theme whose skin has no object of that name (kept in a
+// unit of its own: the skin's headers and the labels' share enumerator names).
+bool SkinFileLacksObject(const TteTheme* theme, const QString& name);
+
 class TTeLabel : public TTeGraphicControl {
   Q_OBJECT
  public:
@@ -36,6 +40,10 @@ class TTeLabel : public TTeGraphicControl {
   void SetWordWrap(bool wrap);
   bool ShowAccelChar() const { return options_.ShowAccelChar; }
   void SetShowAccelChar(bool show);
+  // Right-to-left reading follows the label's layout direction (Qt's, inherited from
+  // the parent unless set): the text reads right to left and an auto-sized left-aligned
+  // label keeps its right edge.
+  bool RightToLeft() const { return options_.RightToLeft; }
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool on);
   bool Transparent() const { return transparent_; }
@@ -77,7 +85,11 @@ class TTeLabel : public TTeGraphicControl {
   // Draws (or, with DT_CALCRECT, measures into r) the caption in the label's font.
   virtual void DrawLabelText(TCanvas& canvas, TRect& r, uint32_t flags);
   // The font the caption is drawn in, and whether the theme draws it.
-  virtual TteTheme* LabelTheme() const;
+  // The theme that draws the label: its link's or the current one, when it has labels.
+  TteTheme* LabelTheme() const;
+  // The theme the caption is drawn with: the label's own (the advanced label's is
+  // always the current theme).
+  virtual TteTheme* TextTheme() const { return LabelTheme(); }
   virtual TFont LabelFont(TteTheme* theme) const;
   void MouseEnter() override;
   void MouseLeave() override;
@@ -124,8 +136,11 @@ class TTeAdvancedLabel : public TTeLabel {
 
  protected:
   // Always the application's current theme, never the link's.
-  TteTheme* LabelTheme() const override;
+  TteTheme* TextTheme() const override;
   TFont LabelFont(TteTheme* theme) const override;
+  // False only under a skin-file theme without an object of the label's ThemeObject
+  // (other than "default"); the default fonts are used then.
+  bool ObjectPresent() const;
 
  private:
   bool alwaysDefault_ = false;

@@ -644,9 +644,12 @@ bool TTeListBox::MoveCurrent(int index) {
   itemIndex_ = index;
   if (index >= 0) {
     // Far jumps start near the target; then one step at a time until it is shown.
+    // (With items of one height only: others would make the jump pass the place the
+    // steps stop at.)
     UpdateVisibleRange();
     if (OneColumn() && index < firstVisible_) SetTopIndex(index);
-    else if (OneColumn() && index > lastVisible_ && lastVisible_ >= firstVisible_)
+    else if (OneColumn() && !VariableHeights() && !OnMeasureItem && index > lastVisible_ &&
+             lastVisible_ >= firstVisible_)
       SetTopIndex(std::max(TopIndex(), index - (lastVisible_ - firstVisible_)));
     for (int guard = 0; guard <= count; ++guard) {
       UpdateVisibleRange();

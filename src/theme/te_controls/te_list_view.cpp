@@ -1,6 +1,7 @@
 // The skinned list view: frame, background, header and scroll bars by the theme.
 #include "te_list_view.h"
 
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -153,9 +154,24 @@ void TTeListHeader::PaintSections(TCanvas& canvas) {
     const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logical;
     TRect textRect = Inset(Inset(r, 1), 2, 0);
     const uint32_t flags = AlignmentFlags(qtAlign) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    // The column's image (its header icon, 16 pixels) at the left, the text after it.
+    TteBitmap image;
+    if (m) {
+      const QIcon icon = m->headerData(logical, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
+      if (!icon.isNull()) {
+        image.Assign(icon.pixmap(16, 16).toImage());
+        image.Transparent = false;
+        image.AlphaBlend = true;
+      }
+    }
+    const TRect imageRect = image.Empty() ? TRect{}
+                                          : CenteredBox({textRect.Left, r.Top, textRect.Left + image.Width(), r.Bottom},
+                                                        image.Width(), image.Height());
+    if (!image.Empty()) textRect.Left += image.Width() + 2;
     if (themed) {
       const TteHeaderSectionInfo info = HeaderSectionInfo(r, SectionPosition(logical), state);
       theme->PaintHeaderSection(0, canvas, info, kObject);
+      if (!image.Empty()) theme->PaintHeaderSectionGlyph(0, canvas, info, GlyphInfo(imageRect, &image, state), kObject);
       const int font = state == khsPressed ? kfHeaderSectionTextPressed
                        : state == khsHot   ? kfHeaderSectionTextHot
                        : state == khsDisabled ? kfHeaderSectionTextDisabled
@@ -173,6 +189,7 @@ void TTeListHeader::PaintSections(TCanvas& canvas) {
     const bool pressed = state == khsPressed;
     canvas.DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED | DFCS_FLAT : 0));
     if (pressed) textRect = textRect.Offset(1, 1);
+    if (!image.Empty()) image.Draw(canvas, imageRect.Left, imageRect.Top);
     canvas.Font = TFont{font()};
     canvas.Font.Color = GetSysColor(COLOR_BTNTEXT);
     if (sorted) {
@@ -239,6 +256,9 @@ void TTeListView::Scrolled() {
 void TTeListView::SetAutoSizeColumn(bool on) {
   if (autoSizeColumn_ == on) return;
   autoSizeColumn_ = on;
+  // The last column takes what is left, down to nothing: Qt's smallest section (from
+  // the style) would keep it wider than the client.
+  header_->setMinimumSectionSize(on ? 0 : -1);
   if (on) AutoSizeLastColumn();
   header_->viewport()->update();
 }
@@ -337,19 +357,21 @@ bool TTeListView::event(QEvent* e) {
 }
 
 bool TTeListView::viewportEvent(QEvent* e) {
-  if (e->type() == QEvent::Paint && disableErase_ && OnEraseBkgnd) {
-    QPainter painter(viewport());
-    TCanvas canvas(&painter);
-    OnEraseBkgnd(*this, canvas);
-  }
-  const bool result = QTreeWidget::viewportEvent(e);
-  // The viewport narrows when the vertical bar appears: the last column follows.
-  if (e->type() == QEvent::Resize && autoSizeColumn_) AutoSizeLastColumn();
-  if (e->type() == QEvent::Wheel) {
-    if (sub_) sub_->Synchronize();
-    Scrolled();
-  }
-  return result;
+  return GuardEvent([&]() -> bool {
+    if (e->type() == QEvent::Paint && disableErase_ && OnEraseBkgnd) {
+      QPainter painter(viewport());
+      TCanvas canvas(&painter);
+      OnEraseBkgnd(*this, canvas);
+    }
+    const bool result = QTreeWidget::viewportEvent(e);
+    // The viewport narrows when the vertical bar appears: the last column follows.
+    if (e->type() == QEvent::Resize && autoSizeColumn_) AutoSizeLastColumn();
+    if (e->type() == QEvent::Wheel) {
+      if (sub_) sub_->Synchronize();
+      Scrolled();
+    }
+    return result;
+  });
 }
 
 void TTeListView::rowsInserted(const QModelIndex& parent, int start, int end) {

@@ -30,6 +30,14 @@ class TTeListHeader : public QHeaderView {
   bool OnDivider(const QPoint& p) const;
 
  protected:
+  // Its events, mouse included (they arrive through the viewport), report what
+  // they throw to the application's error handler.
+  bool event(QEvent* e) override {
+    return GuardEvent([&] { return QHeaderView::event(e); });
+  }
+  bool viewportEvent(QEvent* e) override {
+    return GuardEvent([&] { return QHeaderView::viewportEvent(e); });
+  }
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

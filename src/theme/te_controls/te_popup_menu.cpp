@@ -89,7 +89,13 @@ class TTeClickHandler : public QObject {
   bool event(QEvent* e) override {
     if (e->type() != kMenuClickEvent) return QObject::event(e);
     TTeItem* item = static_cast<TMenuClickEvent*>(e)->Item.data();
-    if (item) item->Execute();
+    // A command that throws is reported by the application's handler.
+    if (item) {
+      GuardEvent([item] {
+        item->Execute();
+        return true;
+      });
+    }
     return true;
   }
 };
@@ -385,6 +391,7 @@ void TTePopupWindow::Layout() {
     if (iw > defaultHeight) imageWidth = iw + 6;
     if (images->Strip->height() > defaultHeight) itemHeight = images->Strip->height() + 4;
   }
+  imageColumn_ = imageWidth;
   int width = 0;
   for (int i = 0; i < item_->Count(); ++i) {
     const TTeItem* c = item_->Items(i);
@@ -433,7 +440,8 @@ int TTePopupWindow::ScrollButtonAt(QPoint local) const {
 void TTePopupWindow::SetHot(int index) {
   if (hot_ == index) return;
   hot_ = index;
-  if (TTeItem* c = item_->Items(index)) setStatusTip(c->Hint);
+  TTeItem* c = item_->Items(index);
+  TTeApplicationHint::Instance().SetText(c ? c->Hint : QString());
   update();
 }
 
@@ -603,7 +611,9 @@ void TTePopupWindow::MouseAt(QPoint global) {
 }
 
 void TTePopupWindow::ClickAt(QPoint global) {
-  // A click on a level's hot item chooses it; anywhere else the menu closes.
+  // A click on a level's hot item chooses it (in this level) or leaves the menu as it
+  // is (an outer level's item, whose submenu is this one); a scroll button scrolls;
+  // anywhere else, a level's frame and gaps included, the whole menu closes.
   for (TTePopupWindow* level : session_.Levels) {
     const QPoint p = level->mapFromGlobal(global);
     if (!level->rect().contains(p)) continue;
@@ -613,32 +623,29 @@ void TTePopupWindow::ClickAt(QPoint global) {
       if (level == this) ChooseHot();
       return;
     }
-    if (at < 0) return;  // a frame or a separator gap: nothing
   }
   CloseAll();
 }
 
 void TTePopupWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    event->accept();
-    return;
-  }
+  event->accept();
+  // Either button: the hot item is chosen, a press off every hot item closes the
+  // menu (and, outside every level, is left for its target).
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   const QPoint global = event->globalPosition().toPoint();
   MouseAt(global);
-  bool inside = false;
-  for (TTePopupWindow* level : session_.Levels)
-    if (level->rect().contains(level->mapFromGlobal(global))) inside = true;
-  // Outside every level the click closes the menu and is left for its target.
-  if (!inside) {
-    CloseAll();
-    for (TTePopupWindow* level : session_.Levels) level->close();
-    return;
+  ClickAt(global);
+  if (session_.Closing) {
+    bool inside = false;
+    for (TTePopupWindow* level : session_.Levels)
+      if (level->rect().contains(level->mapFromGlobal(global))) inside = true;
+    if (!inside)
+      for (TTePopupWindow* level : session_.Levels) level->close();
   }
-  event->accept();
 }
 
 void TTePopupWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) ClickAt(event->globalPosition().toPoint());
+  if (event->button() == Qt::LeftButton && !session_.Closing) ClickAt(event->globalPosition().toPoint());
   event->accept();
 }
 
@@ -658,11 +665,13 @@ void TTePopupWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool TTePopupWindow::event(QEvent* e) {
-  if (e->type() == kMenuOpenSubmenuEvent) {
-    OpenHotSubmenu();
-    return true;
-  }
-  return QWidget::event(e);
+  return GuardEvent([&]() -> bool {
+    if (e->type() == kMenuOpenSubmenuEvent) {
+      OpenHotSubmenu();
+      return true;
+    }
+    return QWidget::event(e);
+  });
 }
 
 void TTePopupWindow::keyPressEvent(QKeyEvent* event) {
@@ -700,8 +709,14 @@ void TTePopupWindow::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Right: {
       TTeItem* c = item_->Items(hot_);
-      if (c && c->Count() > 0) OpenHotSubmenu();
-      else if (parentLevel_) EndLevel();  // back to the level it came from
+      if (c && c->Count() > 0) {
+        OpenHotSubmenu();
+      } else if (parentLevel_) {
+        // Escape: back to the level it came from, which no longer has a submenu open.
+        parentLevel_->submenuOpen_ = false;
+        SetHot(-1);
+        EndLevel();
+      }
       return;
     }
     default:
@@ -782,7 +797,7 @@ void TTePopupWindow::PaintItem(TCanvas& canvas, int index) {
   }
   canvas.Font = font;
   // The glyph column: the item's image, else the check mark or radio dot.
-  const TRect column{r.Left, r.Top, r.Left + kImageColumn, r.Bottom};
+  const TRect column{r.Left, r.Top, r.Left + imageColumn_, r.Bottom};
   const TteImageList* images = c->EffectiveImages();
   TteBitmap picture;
   const TteBitmap* bitmap = nullptr;
@@ -800,12 +815,14 @@ void TTePopupWindow::PaintItem(TCanvas& canvas, int index) {
   }
   if (bitmap || c->Checked) {
     if (!theme) {
-      if (c->Checked && !hot) {
-        FillRectColor(canvas, Inset(column, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawFrame3D(canvas, Inset(column, 1), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-      } else if (hot && c->Checked) {
-        DrawFrame3D(canvas, Inset(column, 1), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-      }
+      // The classic column: button face; checked and not hot a checkerboard in a
+      // sunken edge, checked and hot the sunken edge, an image of a hot item raised.
+      const TColor face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                   shadow = GetSysColor(COLOR_BTNSHADOW);
+      if (c->Checked && !hot) FillDither(canvas, column, face, light);
+      else FillRectColor(canvas, column, face);
+      if (c->Checked) DrawFrame3D(canvas, column, shadow, light);
+      else if (hot) DrawFrame3D(canvas, column, light, shadow);
     }
     const TRect glyphRect = bitmap ? CenteredBox(column, bitmap->Width(), bitmap->Height()) : column;
     if (theme) {
@@ -813,6 +830,10 @@ void TTePopupWindow::PaintItem(TCanvas& canvas, int index) {
       theme->PaintMenuItemGlyph(kmkPopup, canvas, info, g, object);
     } else if (bitmap) {
       bitmap->Draw(canvas, glyphRect.Left, glyphRect.Top);
+    } else if (glyphKind == kgkCheck) {
+      // Two polylines about the column's middle: black, then white.
+      const int cx = (column.Left + column.Right) / 2, cy = (column.Top + column.Bottom) / 2;
+      DrawCheckMarkLines(canvas, cx - 2, cy + 1, clBlack, clWhite);
     } else {
       PaintMenuMarkGlyph(canvas, column, glyphKind);
     }
@@ -909,6 +930,21 @@ void OpenSubmenu(TTeItem& item, TTeMenuSession& session, TTePopupWindow* parent,
   window->Track();
   window->hide();
   delete window;
+  // The hint was the closed level's; the level it came from has its own hot item.
+  TTeApplicationHint::Instance().SetText(parent && parent->Item()->Items(parent->Hot())
+                                             ? parent->Item()->Items(parent->Hot())->Hint
+                                             : QString());
+}
+
+TTeApplicationHint& TTeApplicationHint::Instance() {
+  static auto* hint = new TTeApplicationHint;  // lives as long as the program
+  return *hint;
+}
+
+void TTeApplicationHint::SetText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  emit Changed(text_);
 }
 
 // ---- the component

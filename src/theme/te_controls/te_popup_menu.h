@@ -206,6 +206,7 @@ class TTePopupWindow : public QWidget {
   bool opening_ = false;
   int scrollButton_ = 0;
   QSize content_;
+  int imageColumn_ = 22;  // the glyph column: 22, or a wide image + 6
   QTimer restTimer_;
   QTimer scrollTimer_;
   int restMs_ = 0;
@@ -223,6 +224,22 @@ void OpenSubmenu(TTeItem& item, TTeMenuSession& session, TTePopupWindow* parent,
 // Where a level of size goes: at the point (or beside the exclusion rectangle), kept
 // fully on the monitor area.
 QPoint PlaceMenu(QSize size, QPoint at, const TRect& exclusion, bool horizontalParent, const QRect& monitor);
+
+// The application's hint line: the hot menu item's Hint while a menu runs, empty once
+// no item is hot. A status line that shows hints connects to Changed.
+class TTeApplicationHint : public QObject {
+  Q_OBJECT
+ public:
+  static TTeApplicationHint& Instance();
+  QString Text() const { return text_; }
+  void SetText(const QString& text);
+
+ signals:
+  void Changed(const QString& text);
+
+ private:
+  QString text_;
+};
 
 class TTePopupMenu : public QObject {
   Q_OBJECT

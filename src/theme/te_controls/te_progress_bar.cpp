@@ -1,6 +1,7 @@
 // The skinned progress bar.
 #include "te_progress_bar.h"
 
+#include <algorithm>
 #include <cmath>
 
 double ProgressFraction(int min, int max, int position) {
@@ -15,12 +16,12 @@ static int RoundEven(double v) { return int(std::nearbyint(v)); }
 TTeProgressGeometry ProgressGeometry(int width, int height, bool showBorder, int borderWidth,
                                      TTeProgressOrientation orientation, double fraction) {
   TTeProgressGeometry g;
-  g.Area = Inset(Inset(TRect{0, 0, width, height}, showBorder ? 2 : 0), borderWidth);
+  g.Area = NoNegativeSize(Inset(Inset(TRect{0, 0, width, height}, showBorder ? 2 : 0), borderWidth));
   g.Filled = g.Area;
   if (orientation == kpoHorizontal)
-    g.Filled.Right = g.Area.Left + RoundEven(fraction * std::max(0, g.Area.Width()));
+    g.Filled.Right = g.Area.Left + RoundEven(fraction * g.Area.Width());
   else
-    g.Filled.Top = g.Area.Bottom - RoundEven(fraction * std::max(0, g.Area.Height()));
+    g.Filled.Top = g.Area.Bottom - RoundEven(fraction * g.Area.Height());
   return g;
 }
 
@@ -36,25 +37,30 @@ void TTeProgressBar::Changed(double oldFraction) {
 void TTeProgressBar::SetMin(int min) {
   const double old = Fraction();
   min_ = min;
-  max_ = std::max(max_, min_);
-  position_ = std::clamp(position_, min_, max_);
+  position_ = ClampedPosition();
   Changed(old);
 }
 
 void TTeProgressBar::SetMax(int max) {
   const double old = Fraction();
   max_ = max;
-  min_ = std::min(min_, max_);
-  position_ = std::clamp(position_, min_, max_);
+  position_ = ClampedPosition();
   step_ = std::min(step_, max_);
   Changed(old);
 }
 
+int TTeProgressBar::ClampedPosition() const {
+  // Min and Max are set one at a time and never move each other: a range that is
+  // upside down for a moment shows nothing.
+  return min_ > max_ ? min_ : std::clamp(requested_, min_, max_);
+}
+
 void TTeProgressBar::SetPosition(int position) {
-  // The original stored any position and divided by Max - Min; a position outside the
-  // range now stops at its end.
+  // A position outside the range shows as its end; the value asked for is kept, so a
+  // range that narrows and widens again gives it back.
   const double old = Fraction();
-  position_ = std::clamp(position, min_, max_);
+  requested_ = position;
+  position_ = ClampedPosition();
   Changed(old);
 }
 

@@ -25,10 +25,11 @@ class TTeProgressBar : public TTeControl {
   int Max() const { return max_; }
   int Position() const { return position_; }
   int Step() const { return step_; }
-  // Min and Max keep Min <= Max (the other end follows), and Position stays inside them.
+  // Min and Max are independent; Position follows them from the value last asked for.
   void SetMin(int min);
   void SetMax(int max);
-  // Clamped into Min..Max. Repaints at once when the fraction changes, else not at all.
+  // Shown clamped into Min..Max (Min while Min > Max). Repaints at once when the
+  // fraction changes, else not at all.
   void SetPosition(int position);
   // Never above Max.
   void SetStep(int step);
@@ -49,9 +50,11 @@ class TTeProgressBar : public TTeControl {
 
  private:
   void Changed(double oldFraction);
+  int ClampedPosition() const;
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
+  int requested_ = 0;  // the position last asked for
   int step_ = 10;
   TTeProgressOrientation orientation_ = kpoHorizontal;
   bool showBorder_ = true;

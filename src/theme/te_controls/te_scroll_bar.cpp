@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app_error.h"
 #include "te_theme.h"
 #include "theme_types.h"
 
@@ -32,7 +33,7 @@ int TTeScrollGeometry::ButtonSize() const {
 }
 
 TRect TTeScrollGeometry::TrackRect() const {
-  TRect r = Inset(Bounds, BorderWidth);
+  TRect r = NoNegativeSize(Inset(Bounds, BorderWidth));
   if (ShowButtons) {
     const int b = ButtonSize();
     if (Vertical) {
@@ -43,7 +44,7 @@ TRect TTeScrollGeometry::TrackRect() const {
       r.Right -= b;
     }
   }
-  return r;
+  return NoNegativeSize(r);
 }
 
 namespace {
@@ -90,13 +91,13 @@ int TTeScrollGeometry::PositionForThumbStart(int p) const {
 }
 
 TRect TTeScrollGeometry::FirstButtonRect() const {
-  const TRect r = Inset(Bounds, BorderWidth);
+  const TRect r = NoNegativeSize(Inset(Bounds, BorderWidth));
   const int b = ButtonSize();
   return Vertical ? TRect{r.Left, r.Top, r.Right, r.Top + b} : TRect{r.Left, r.Top, r.Left + b, r.Bottom};
 }
 
 TRect TTeScrollGeometry::SecondButtonRect() const {
-  const TRect r = Inset(Bounds, BorderWidth);
+  const TRect r = NoNegativeSize(Inset(Bounds, BorderWidth));
   const int b = ButtonSize();
   return Vertical ? TRect{r.Left, r.Bottom - b, r.Right, r.Bottom}
                   : TRect{r.Right - b, r.Top, r.Right, r.Bottom};
@@ -175,9 +176,8 @@ TTeScrollGeometry TTeScrollBar::Geometry() const {
 void TTeScrollBar::SetOrientation(TTeScrollOrientation orientation) {
   if (orientation_ == orientation) return;
   orientation_ = orientation;
-  // A shape that does not fit the new direction turns with it.
-  const bool tall = height() > width();
-  if (tall != (orientation == ksoVertical)) resize(height(), width());
+  // The shape stays: a bar turned by code keeps the size it was given (only a form
+  // designer would turn it with its direction).
   update();
 }
 
@@ -290,8 +290,7 @@ void TTeScrollBar::StartTimer() {
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &TTeScrollBar::RepeatTick);
   }
-  RepeatStep();
-  if (timer_) timer_->start(KeyboardRepeatDelayMs());
+  if (RepeatStep() && timer_) timer_->start(KeyboardRepeatDelayMs());
 }
 
 void TTeScrollBar::RepeatTick() {
@@ -300,7 +299,7 @@ void TTeScrollBar::RepeatTick() {
   RepeatStep();
 }
 
-void TTeScrollBar::RepeatStep() {
+bool TTeScrollBar::RepeatStep() {
   const bool up = pressedFirst_ || autoUp_;
   const bool down = !up && (pressedSecond_ || autoDown_);
   try {
@@ -315,12 +314,16 @@ void TTeScrollBar::RepeatStep() {
       else if (pressedSecondPage_ && hotSecondPage_) Scroll(kscPageDown);
     }
   } catch (...) {
+    // The step runs from a timer too, where nothing may unwind into Qt: the repeat
+    // stops and the application's handler reports what went wrong.
     if (timer_) timer_->stop();
-    throw;
+    HandleCurrentException();
+    return false;
   }
   if (timer_ && !autoUp_ && !autoDown_ && !pressedFirst_ && !pressedSecond_ && !pressedFirstPage_ &&
       !pressedSecondPage_)
     timer_->stop();
+  return true;
 }
 
 TRect TTeScrollBar::GetThumbRect() const {
@@ -677,29 +680,31 @@ void TTeSubScrollBar::SetThemeLink(TteCustomThemeLink* link) {
 }
 
 bool TTeSubScrollBar::eventFilter(QObject* watched, QEvent* event) {
-  if (!area_) return false;
-  switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::EnabledChange:
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-      // The area's own resize comes before it lays out its bars; theirs follow.
-      if (watched != area_.data() || event->type() != QEvent::Resize) Synchronize();
-      else if (!syncQueued_) {
-        syncQueued_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] {
-              syncQueued_ = false;
-              Synchronize();
-            },
-            Qt::QueuedConnection);
-      }
-      break;
-    default:
-      break;
-  }
-  return false;
+  return GuardEvent([&]() -> bool {
+    if (!area_) return false;
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::EnabledChange:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+        // The area's own resize comes before it lays out its bars; theirs follow.
+        if (watched != area_.data() || event->type() != QEvent::Resize) Synchronize();
+        else if (!syncQueued_) {
+          syncQueued_ = true;
+          QMetaObject::invokeMethod(
+              this, [this] {
+                syncQueued_ = false;
+                Synchronize();
+              },
+              Qt::QueuedConnection);
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  });
 }

@@ -152,7 +152,8 @@ class TTeScrollBar : public TTeGraphicControl {
   int Clamp(int position) const;
   bool UpdateHot(TPoint p);
   void StartTimer();
-  void RepeatStep();
+  // One step of the repeat; false when it failed (the repeat has stopped).
+  bool RepeatStep();
   void Changed();
 
   TTeScrollOrientation orientation_ = ksoHorizontal;

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include "te_combo_box.h"
 #include "te_scroll_bar.h"
@@ -348,29 +350,41 @@ void TTeSComboBox::SkinPopup() {
   bar_->setParent(this);
   bar_->SetThemeLink(ThemeLink());
   if (QWidget* container = v->parentWidget()) container->installEventFilter(this);
+  v->viewport()->installEventFilter(this);
 }
 
 bool TTeSComboBox::eventFilter(QObject* watched, QEvent* event) {
-  QWidget* container = view() ? view()->parentWidget() : nullptr;
-  if (watched == container && event->type() == QEvent::Paint) {
-    // The drop-down list's frame: the theme's list, or one dark line.
-    const int w = container->width(), h = container->height();
-    TteBitmap b;
-    b.SetSize(w, h);
-    TCanvas& c = b.Canvas();
-    const TRect whole{0, 0, w, h};
-    if (TteTheme* theme = ListTheme()) {
-      FillRectColor(c, whole, ColorToRGB(Color()));
-      theme->PaintList(0, c, whole, ThemeObject());
-    } else {
-      FillRectColor(c, whole, ColorToRGB(Color()));
-      DrawRect(c, whole, GetSysColor(COLOR_WINDOWFRAME));
+  return GuardEvent([&]() -> bool {
+    QWidget* container = view() ? view()->parentWidget() : nullptr;
+    if (watched == container && event->type() == QEvent::Paint) {
+      // The drop-down list's frame: the theme's list, or one dark line.
+      const int w = container->width(), h = container->height();
+      TteBitmap b;
+      b.SetSize(w, h);
+      TCanvas& c = b.Canvas();
+      const TRect whole{0, 0, w, h};
+      if (TteTheme* theme = ListTheme()) {
+        FillRectColor(c, whole, ColorToRGB(Color()));
+        theme->PaintList(0, c, whole, ThemeObject());
+      } else {
+        FillRectColor(c, whole, ColorToRGB(Color()));
+        DrawRect(c, whole, GetSysColor(COLOR_WINDOWFRAME));
+      }
+      QPainter painter(container);
+      DrawOpaque(painter, b, container->rect());
+      return true;
     }
-    QPainter painter(container);
-    DrawOpaque(painter, b, container->rect());
-    return true;
-  }
-  return QComboBox::eventFilter(watched, event);
+    if (view() && watched == view()->viewport() && event->type() == QEvent::Wheel) {
+      // The list scrolls one line a notch (small touchpad deltas add up).
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      const QPoint d = wheel->angleDelta();
+      const int steps = listWheel_.Add(d.y() != 0 ? d.y() : d.x(), 1);
+      if (QScrollBar* bar = view()->verticalScrollBar(); bar && steps != 0) bar->setValue(bar->value() - steps);
+      wheel->accept();
+      return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+  });
 }
 
 void TTeSComboBox::showPopup() {

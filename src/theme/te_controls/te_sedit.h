@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "te_button.h"
+#include "sys_metrics.h"
 #include "te_control_base.h"
 
 class TTeSubScrollBar;
@@ -96,5 +97,6 @@ class TTeSComboBox : public QComboBox, public TTeControlBase {
   bool buttonHot_ = false;
   bool droppedDown_ = false;
   bool popupSkinned_ = false;
+  TWheelAccumulator listWheel_;  // the drop-down list's wheel, one line a notch
   TTeSubScrollBar* bar_ = nullptr;
 };

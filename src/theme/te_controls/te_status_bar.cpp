@@ -1,6 +1,7 @@
 // The skinned status bar.
 #include "te_status_bar.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -8,6 +9,7 @@
 #include <numeric>
 
 #include "te_accessibility.h"
+#include "te_form.h"
 #include "app_error.h"
 
 std::vector<TTeStatusPanelPlace> LayoutStatusPanels(const std::vector<TTeStatusPanelMeasure>& panels,
@@ -40,9 +42,10 @@ std::vector<TTeStatusPanelPlace> LayoutStatusPanels(const std::vector<TTeStatusP
   }
   int left = avail - total();
   if (left > 0) {
+    // Equal stretch priorities are served in the panels' own order.
     std::vector<int> stretchers;
-    for (int i : candidates)
-      if (panels[i].StretchPriority > 0) stretchers.push_back(i);
+    for (int i = 0; i < n; ++i)
+      if (out[i].Visible && panels[i].StretchPriority > 0) stretchers.push_back(i);
     std::stable_sort(stretchers.begin(), stretchers.end(),
                      [&](int a, int b) { return panels[a].StretchPriority > panels[b].StretchPriority; });
     for (int i : stretchers) {
@@ -78,7 +81,9 @@ TTeStatusPanelContent StatusPanelContent(const TRect& panel, int margin, int spa
   const int left = panel.Left + margin, right = panel.Right - margin;
   const int iw = image.isEmpty() ? 0 : image.width();
   const int gap = iw > 0 && textWidth > 0 ? spacing : 0;
-  const int tw = std::max(0, std::min(textWidth, right - left - iw - gap));
+  // The text keeps its width (already shortened to the panel); halves of the room
+  // round toward zero.
+  const int tw = std::max(0, textWidth);
   const int block = iw + gap + tw;
   int x = left;
   if (alignment == taRightJustify) x = right - block;
@@ -194,8 +199,13 @@ TTeStatusBar::~TTeStatusBar() {
     if (p->control_) QObject::disconnect(p->control_, &QObject::destroyed, this, nullptr);
 }
 
+std::unique_ptr<TTeStatusPanel> TTeStatusBar::CreatePanel() {
+  std::unique_ptr<TTeStatusPanel> panel = OnCreatePanelClass ? OnCreatePanelClass(*this) : nullptr;
+  return panel ? std::move(panel) : std::make_unique<TTeStatusPanel>(this);
+}
+
 TTeStatusPanel* TTeStatusBar::AddPanel() {
-  panels_.push_back(std::make_unique<TTeStatusPanel>(this));
+  panels_.push_back(CreatePanel());
   LayoutPanels();
   return panels_.back().get();
 }
@@ -266,12 +276,24 @@ void TTeStatusBar::SetSizeGrip(bool on) {
   update();
 }
 
+namespace {
+
+// The skinned frame that hooks the window, if any.
+TTeDefaultForm* SkinnedFrame(const QWidget* form) {
+  return form->findChild<TTeDefaultForm*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
 bool TTeStatusBar::SizeGripShown() const {
   const QWidget* form = window();
   if (!sizeGrip_ || form == this) return false;
   if (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return false;
   if (form->minimumSize() == form->maximumSize()) return false;  // not sizeable
-  return mapTo(form, QPoint(width(), height())) == QPoint(form->width(), form->height());
+  if (TTeDefaultForm* frame = SkinnedFrame(form))
+    if (frame->WindowState() != kwsNormal || !frame->Dragging().Sizeable) return false;
+  // The client corner: a skinned frame keeps its borders in the window's contents margins.
+  return mapTo(form, QPoint(width(), height())) == form->contentsRect().bottomRight() + QPoint(1, 1);
 }
 
 TRect TTeStatusBar::GetSizeGripRect() const {
@@ -286,7 +308,8 @@ void TTeStatusBar::ThemeChanged(int code, intptr_t) {
 }
 
 void TTeStatusBar::PaintFrame(TCanvas& canvas) {
-  if (!Themed()) TTeControl::PaintFrame(canvas);
+  // Also under a theme: what its status bar leaves see-through shows the frame.
+  TTeControl::PaintFrame(canvas);
 }
 
 void TTeStatusBar::PaintBackground(TCanvas& canvas) {
@@ -361,7 +384,7 @@ void TTeStatusBar::childEvent(QChildEvent* e) {
       if (p->control_ == widget) return;
     // The child is still being built (this arrives from its QWidget constructor): link it
     // now and lay it out once the event loop runs.
-    panels_.push_back(std::make_unique<TTeStatusPanel>(this));
+    panels_.push_back(CreatePanel());
     panels_.back()->control_ = widget;
     connect(widget, &QObject::destroyed, this, [this] { LayoutPanels(); });
     QMetaObject::invokeMethod(this, [this] { LayoutPanels(); }, Qt::QueuedConnection);
@@ -377,7 +400,18 @@ void TTeStatusBar::childEvent(QChildEvent* e) {
   }
 }
 
+void TTeStatusBar::ForwardToFrame(QMouseEvent* e) {
+  QWidget* form = window();
+  QMouseEvent copy(e->type(), QPointF(mapTo(form, e->position().toPoint())), e->globalPosition(), e->button(),
+                   e->buttons(), e->modifiers());
+  QApplication::sendEvent(form, &copy);
+}
+
 void TTeStatusBar::mouseMoveEvent(QMouseEvent* e) {
+  if (gripToFrame_) {
+    ForwardToFrame(e);
+    return;
+  }
   const QPoint p = e->position().toPoint();
   setCursor(GetSizeGripRect().Contains(p.x(), p.y()) ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
   TTeControl::mouseMoveEvent(e);
@@ -386,8 +420,14 @@ void TTeStatusBar::mouseMoveEvent(QMouseEvent* e) {
 void TTeStatusBar::mousePressEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   if (e->button() == Qt::LeftButton && GetSizeGripRect().Contains(at.x(), at.y())) {
-    // The window system sizes the window from its bottom-right corner; a skinned
-    // frame will take this over with its own sizing.
+    if (SkinnedFrame(window())) {
+      // The skinned frame sizes from its bottom-right corner: the press, and the
+      // drag that follows it, reach the window as if made on that corner.
+      gripToFrame_ = true;
+      ForwardToFrame(e);
+      return;
+    }
+    // The window system sizes the window from its bottom-right corner.
     if (QWindow* w = window()->windowHandle()) w->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
     return;
   }
@@ -396,6 +436,11 @@ void TTeStatusBar::mousePressEvent(QMouseEvent* e) {
 }
 
 void TTeStatusBar::mouseReleaseEvent(QMouseEvent* e) {
+  if (gripToFrame_) {
+    if (e->button() == Qt::LeftButton) gripToFrame_ = false;
+    ForwardToFrame(e);
+    return;
+  }
   TTeStatusPanel* p = PanelAt(e->position().toPoint());
   if (e->button() == Qt::LeftButton && p && p == pressed_ && OnPanelClick) OnPanelClick(*this, *p);
   pressed_ = nullptr;

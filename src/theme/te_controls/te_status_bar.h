@@ -46,6 +46,7 @@ TTeStatusPanelContent StatusPanelContent(const TRect& panel, int margin, int spa
 class TTeStatusPanel {
  public:
   explicit TTeStatusPanel(TTeStatusBar* bar) : bar_(bar) {}
+  virtual ~TTeStatusPanel() = default;
 
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment alignment);
@@ -127,12 +128,15 @@ class TTeStatusBar : public TTeControl {
 
   bool SizeGrip() const { return sizeGrip_; }
   void SetSizeGrip(bool on);
-  // Shown only with SizeGrip, in a sizeable window in its normal state whose
-  // bottom-right corner is the bar's.
+  // Shown only with SizeGrip, in a sizeable window in its normal state whose client
+  // bottom-right corner is the bar's; under a skinned frame, one in its normal state
+  // that may be sized.
   bool SizeGripShown() const;
   // A square at the right end of the content rectangle; empty when not shown.
   TRect GetSizeGripRect() const;
 
+  // Makes every new panel (the application's own panel class); a plain panel without it.
+  std::function<std::unique_ptr<TTeStatusPanel>(TTeStatusBar& sender)> OnCreatePanelClass;
   std::function<void(TTeStatusBar& sender, TTeStatusPanel& panel, const TRect& rect)> OnDrawPanel;
   std::function<void(TTeStatusBar& sender, TTeStatusPanel& panel)> OnPanelClick;
   std::function<void(TTeStatusBar& sender, TTeStatusPanel& panel)> OnPanelDblClick;
@@ -152,12 +156,16 @@ class TTeStatusBar : public TTeControl {
   void childEvent(QChildEvent* e) override;
 
  private:
+  std::unique_ptr<TTeStatusPanel> CreatePanel();
+  // Hands a mouse event to the window, in its coordinates (for the skinned frame).
+  void ForwardToFrame(QMouseEvent* e);
   friend class TTeStatusPanel;
   bool Themed() const { return ThemeHasStatusBar(0, ThemeObject(), ThemeLink()); }
   void PaintPanel(TCanvas& canvas, TTeStatusPanel& panel, bool last);
   void Unlink(QWidget* control);
   std::vector<std::unique_ptr<TTeStatusPanel>> panels_;
   TTeStatusPanel* pressed_ = nullptr;
+  bool gripToFrame_ = false;  // a grip drag the skinned frame is sizing by
   bool sizeGrip_ = true;
   bool embedding_ = false;  // set while SetControl re-parents a control itself
   const TteImageList* images_ = nullptr;

@@ -7,16 +7,20 @@
 #include "theme_types.h"
 
 void DrawCheckMarkLines(TCanvas& canvas, int32_t dx, int32_t dy, TColor color) {
+  DrawCheckMarkLines(canvas, dx, dy, color, color);
+}
+
+void DrawCheckMarkLines(TCanvas& canvas, int32_t dx, int32_t dy, TColor first, TColor second) {
   static constexpr TPoint kFirst[] = {{-2, -2}, {0, 0}, {4, -4}, {4, -3}, {0, 1}, {-2, -1}, {-2, -2}};
   static constexpr TPoint kSecond[] = {{-3, -2}, {-3, -1}, {0, 2}, {5, -3}, {5, -5}};
-  canvas.Pen = TPen{color, 1, TPenStyle::psSolid};
-  auto line = [&](const auto& points) {
+  auto line = [&](const auto& points, TColor color) {
+    canvas.Pen = TPen{color, 1, TPenStyle::psSolid};
     std::vector<TPoint> moved;
     for (const TPoint& p : points) moved.push_back({p.X + dx, p.Y + dy});
     canvas.Polyline(moved);
   };
-  line(kFirst);
-  line(kSecond);
+  line(kFirst, first);
+  line(kSecond, second);
 }
 
 bool PaintMenuMarkGlyph(TCanvas& canvas, const TRect& r, uint8_t glyphKind) {

@@ -9,6 +9,8 @@
 
 // The check mark's two fixed one-pixel polylines, moved by (dx, dy).
 void DrawCheckMarkLines(TCanvas& canvas, int32_t dx, int32_t dy, TColor color);
+// The same with the first polyline in one colour and the second in another.
+void DrawCheckMarkLines(TCanvas& canvas, int32_t dx, int32_t dy, TColor first, TColor second);
 
 // For the check-mark, radio and sub-menu glyph kinds: the check mark in the font colour
 // (its table placed by the centre of a 16 x 16 box centred in r), a black 6 x 6 dot or
