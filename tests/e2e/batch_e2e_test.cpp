@@ -532,11 +532,19 @@ TEST_F(BatchE2E, TheWindowProgramAnswersHelpAndVersionAndSaysWhyItEnds) {
   const Case cases[] = {
       {{"--help"}, 0, "Usage: sonolift [FILE...]", "", false},
       {{"--version"}, 0, "Sonolift ", "", false},
-      {{"--", "--help"}, 1, "", "nothing to do", true},
-      {{work.filePath("missing.mp4")}, 1, "", "nothing to do", true},
+      // A list of no files gives no row and no message box: the program ends at once.
+      // (Files that are missing or rejected are said in a message box first; the
+      // window's tests answer those.)
+      {{"--", "--help.lst"}, 1, "", "nothing to do", true},
   };
+  {
+    QFile empty(work.filePath("--help.lst"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("#Sonolift File List\r\n");
+  }
   for (const Case& c : cases) {
     QProcess p;
+    p.setWorkingDirectory(work.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SONOLIFT_INI", work.filePath("strings.ini"));
     if (c.display) {
