@@ -372,7 +372,7 @@ TEST(SkinObjectLayout, CoordinatesFromTheFileCannotOverflow) {
   for (TSeAlign align : {saNone, saTopLeft, saTopRight, saBottomLeft, saBottomRight, saText, saTop,
                          saBottom, saLeft, saRight, saCenter, saTopRightAngle}) {
     child->Align = align;
-    parent.SetBounds(Bounds(2147480000, -2147480000, 2147483000, 2147483000));
+    parent.SetBounds(TRect{INT32_MIN, -2147480000, INT32_MAX, INT32_MAX});
     parent.SetBounds(Bounds(0, 0, 64, 48));
     const TRect r = child->BoundsRect();
     EXPECT_GE(r.Right, r.Left) << "align " << int(align);
