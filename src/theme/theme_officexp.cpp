@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF, kBlack = 0x000000, kGrey = 0x808080, kSilver = 0xC0C0C0;
+constexpr TColor kWhite = 0xFFFFFF, kBlack = 0x000000, kGrey = 0x808080;
 constexpr TColor kBtnFace = TColor(0xFF00000F), kHighlight = TColor(0xFF00000D);
 
 // Built in like the flat theme, so the flat theme's configuration serves.
