@@ -34,6 +34,33 @@ bool LeavesTheWindowUsable(TteTheme& theme) {
   return !shape || shape->contains(content.ToQRect().center());
 }
 
+// Runs tell once the window has painted (or at once, from the event loop, when it is
+// already visible): a message at start then stands over the window it speaks of, placed
+// where the window really is.
+class TShownWatch : public QObject {
+ public:
+  TShownWatch(QWidget& window, std::function<void()> tell) : QObject(&window), tell_(std::move(tell)) {
+    window.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      QTimer::singleShot(0, parent(), tell_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> tell_;
+};
+
+void TellWhenShown(QWidget& window, std::function<void()> tell) {
+  if (window.isVisible())
+    QTimer::singleShot(0, &window, std::move(tell));
+  else
+    new TShownWatch(window, std::move(tell));
+}
+
 }  // namespace
 
 TThemeSwitcher::TThemeSwitcher(TMainWindowThemes& themes, TTeForm& form) : themes_(themes), form_(form) {}
@@ -137,7 +164,5 @@ void TThemeSwitcher::RestoreRemembered() {
   // Already remembered: no write at start. One that no longer loads leaves the theme
   // in force (the built-in one), and the user is told once the window is up.
   if (!Apply(choice, &why, false) && ShowMessage)
-    QTimer::singleShot(0, &form_, [show = ShowMessage, why] {
-      show(why + QStringLiteral(" The built-in theme is used instead."));
-    });
+    TellWhenShown(*form_.Form(), [show = ShowMessage, why] { show(why + QStringLiteral(" The built-in theme is used instead.")); });
 }
