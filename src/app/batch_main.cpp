@@ -3,6 +3,7 @@
 // SIGTERM and SIGHUP act as Stop.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <QHash>
 #include <QSet>
@@ -20,10 +21,12 @@
 #include "app_error.h"
 #include "console_view.h"
 #include "file_names.h"
+#include "ini_file.h"
 #include "main_form.h"
 #include "output_parser.h"
 #include "termination_signals.h"
 #include "transcoder_commands.h"
+#include "media_kind.h"
 #include "ui_thread.h"
 
 namespace {
@@ -112,6 +115,31 @@ std::vector<TFoundFile> FilesBelow(const QString& root) {
   return found;
 }
 
+// What the window's "More" options leave in the settings file for us.
+struct TBatchDefaults {
+  bool CopyAudio = false;
+  int Jobs = 1;
+  bool SkipExisting = false;
+};
+
+TBatchDefaults ReadBatchDefaults(const TIniFile* settings) {
+  TBatchDefaults d;
+  if (!settings) return d;
+  const QString section = QStringLiteral("Sonolift");
+  d.CopyAudio = settings->ReadInteger(section, QStringLiteral("CopyAudio"), 0) != 0;
+  d.SkipExisting = settings->ReadInteger(section, QStringLiteral("SkipExisting"), 0) != 0;
+  const int jobs = settings->ReadInteger(section, QStringLiteral("Jobs"), 1);
+  d.Jobs = jobs >= 1 && jobs <= 64 ? jobs : 1;
+  return d;
+}
+
+// True when the file's first bytes are those of a video container.
+bool LooksLikeVideoFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return LooksLikeVideoContainer(f.read(kVideoSignatureBytes));
+}
+
 [[noreturn]] void UsageError(const QString& text) {
   std::fprintf(stderr, "sonolift-batch: %s\nTry 'sonolift-batch --help'.\n", text.toLocal8Bit().constData());
   std::exit(2);
@@ -138,7 +166,7 @@ int main(int argc, char* argv[]) {
                             QStringLiteral("a video file, a list file (extension .lst in any letter case), or a "
                                            "folder: every video file below it, in name order"),
                             QStringLiteral("FILE..."));
-  const QCommandLineOption format({"f", "format"}, "MP3 MP4 3GP WMA WAV AU AIFF OGG (any letter case)", "F");
+  const QCommandLineOption format({"f", "format"}, FormatList().join(u' ') + QStringLiteral(" (any letter case)"), "F");
   const QCommandLineOption rate({"r", "rate"}, "11025 22050 44100", "HZ");
   const QCommandLineOption bitrate({"b", "bitrate"}, "16 24 32 48 56 96 112 128 160 192 224 256 320 (kbit/s)", "K");
   const QCommandLineOption mono("mono", "mono output");
@@ -155,10 +183,16 @@ int main(int argc, char* argv[]) {
                                     "write the outputs of a folder's files into the same sub-folders of the output "
                                     "directory");
   const QCommandLineOption skipExisting("skip-existing", "leave files whose output name exists (reported as skipped)");
+  const QCommandLineOption noCopyAudio("no-copy-audio", "always convert (the default without settings)");
+  const QCommandLineOption noSkipExisting("no-skip-existing", "convert files whose output name exists");
+  const QCommandLineOption audioStream("audio-stream",
+                                       "take the input's N-th audio stream, counted from 1 (default: the one FFmpeg "
+                                       "picks, the one with most channels); a file without it fails",
+                                       "N");
   const QCommandLineOption help({"h", "help"}, "show this help");
   const QCommandLineOption version("version", "print the version");
   cli.addOptions({format, rate, bitrate, mono, stereo, outputDir, naming, overwrite, noOverwrite, jobsOption, copyAudio, keepTree,
-                  skipExisting, help, version});
+                  skipExisting, noCopyAudio, noSkipExisting, audioStream, help, version});
   // File names exactly as given: Qt's own decoding would lose the bytes of
   // names that are not UTF-8.
   if (!cli.parse(QStringList{QStringLiteral("sonolift-batch")} + DecodeArguments(argc, argv)))
@@ -169,7 +203,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("\nOptions not given take the values the window saved in its settings file, here\n  %1\n"
                        "(SONOLIFT_INI names another). Nothing is written back. Without a settings file they are\n"
                        "MP3, 44100 Hz, 128 kbit/s, stereo, named after the input, no overwrite, into the\n"
-                       "documents folder.\n"
+                       "documents folder. --copy-audio, --jobs and --skip-existing default to the keys CopyAudio\n"
+                       "(0/1), Jobs (1 or more) and SkipExisting (0/1) of its section [Sonolift].\n"
                        "Exit status: 0 when every file was accepted and converted, 1 otherwise, 2 for a usage\n"
                        "error, 128 + the signal's number after Ctrl-C (130), SIGTERM or SIGHUP, which stop the\n"
                        "running job and remove its partial output.\n")
@@ -184,19 +219,31 @@ int main(int argc, char* argv[]) {
   if (cli.isSet(mono) && cli.isSet(stereo)) UsageError(QStringLiteral("--mono and --stereo exclude each other"));
   if (cli.isSet(overwrite) && cli.isSet(noOverwrite))
     UsageError(QStringLiteral("--overwrite and --no-overwrite exclude each other"));
+  if (cli.isSet(copyAudio) && cli.isSet(noCopyAudio))
+    UsageError(QStringLiteral("--copy-audio and --no-copy-audio exclude each other"));
+  if (cli.isSet(skipExisting) && cli.isSet(noSkipExisting))
+    UsageError(QStringLiteral("--skip-existing and --no-skip-existing exclude each other"));
 
   int formatIx = -1, rateIx = -1, bitRateIx = -1, namingIx = -1;
   if (cli.isSet(format)) formatIx = Choose("--format", cli.value(format), FormatList());
   if (cli.isSet(rate)) rateIx = Choose("--rate", cli.value(rate), SampleRateList());
   if (cli.isSet(bitrate)) bitRateIx = Choose("--bitrate", cli.value(bitrate), BitRateList());
   if (cli.isSet(naming)) namingIx = Choose("--naming", cli.value(naming), {"input", "number"});
-  int jobs = 1;
+  int jobs = 0;  // 0 until known: the option's, else the settings'
   if (cli.isSet(jobsOption)) {
     bool ok = false;
     jobs = cli.value(jobsOption).trimmed().toInt(&ok);
     if (!ok || jobs < 0 || jobs > 64)
       UsageError(QStringLiteral("invalid value '%1' for --jobs; allowed: 0 to 64").arg(cli.value(jobsOption)));
     if (jobs == 0) jobs = std::max(1, QThread::idealThreadCount());
+  }
+  if (cli.isSet(audioStream)) {
+    bool ok = false;
+    const int n = cli.value(audioStream).trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > 999)
+      UsageError(QStringLiteral("invalid value '%1' for --audio-stream; allowed: 1 to 999").arg(cli.value(audioStream)));
+    // The transcoder front takes it from its environment, counted from 0 as FFmpeg counts.
+    qputenv(kAudioStreamVariable, QByteArray::number(n - 1));
   }
   QString dir;
   if (cli.isSet(outputDir)) {
@@ -258,8 +305,10 @@ int main(int argc, char* argv[]) {
   // Outputs of files found in folders go into their sub-folder when asked.
   QHash<int, QString> subfolders;
   if (cli.isSet(keepTree)) controller.OutputSubfolder = [&](int row) { return subfolders.value(row); };
-  controller.SkipExisting = cli.isSet(skipExisting);
-  controller.CopyAudio = cli.isSet(copyAudio);
+  const TBatchDefaults defaults = ReadBatchDefaults(controller.Settings());
+  controller.SkipExisting = cli.isSet(skipExisting) || (defaults.SkipExisting && !cli.isSet(noSkipExisting));
+  controller.CopyAudio = cli.isSet(copyAudio) || (defaults.CopyAudio && !cli.isSet(noCopyAudio));
+  if (jobs == 0) jobs = defaults.Jobs;
 
   // Side by side (--jobs): one controller with its own runner per slot, all
   // over the one list, taking its rows in order and sharing the batch's
@@ -302,8 +351,13 @@ int main(int argc, char* argv[]) {
         // Known before the row exists: a job side by side may start on it at once.
         const int row = view.RowCount();
         subfolders.insert(row, found.subfolder);
-        RunGuarded([&] { controller.AddFoundFile(found.path); });
+        bool added = true;
+        RunGuarded([&] { added = controller.AddFoundFile(found.path); });
         if (view.RowCount() == row) subfolders.remove(row);
+        // A video that cannot be converted is said and counted as failed, as
+        // a file named on the command line is; other files pass silently.
+        if (!added && !stoppedBy && LooksLikeVideoFile(found.path))
+          view.ShowMessage(QStringLiteral("Unsupported or bad video file: ") + found.path + u'!');
       }
       continue;
     }

@@ -132,6 +132,16 @@ std::optional<double> ParseEncoderLine(const QByteArray& line, TMediaFacts& fact
   return p;
 }
 
+int CountAudioStreams(const QByteArray& probeText) {
+  TMediaFacts facts;
+  for (const QByteArray& line : probeText.split('\n')) ParseEncoderLine(line.endsWith('\r') ? line.chopped(1) : line, facts);
+  return facts.AudioStreams;
+}
+
+QString AudioStreamsNote(int audioStreams) {
+  return audioStreams > 1 ? QStringLiteral("%1 audio streams").arg(audioStreams) : QString();
+}
+
 QString FormatProgress(double percent) {
   return QLocale().toString(percent, 'f', 1) + u'%';
 }

@@ -26,6 +26,13 @@ void CompileOutputPatterns();
 // percentage the line's "time=" position gives, when it gives one.
 std::optional<double> ParseEncoderLine(const QByteArray& line, TMediaFacts& facts);
 
+// The audio streams a whole probe description lists, counted as the parser
+// counts them line by line (TMediaFacts::AudioStreams).
+int CountAudioStreams(const QByteArray& probeText);
+// What the file list's Information column adds for a file with several audio
+// streams ("3 audio streams"); "" for one or none.
+QString AudioStreamsNote(int audioStreams);
+
 // The percentage as shown in the list: one decimal in the user's locale and "%".
 QString FormatProgress(double percent);
 

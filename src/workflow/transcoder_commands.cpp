@@ -6,7 +6,8 @@
 #include "file_names.h"
 
 const QStringList& FormatList() {
-  static const QStringList list{"MP3", "MP4", "3GP", "WMA", "WAV", "AU", "AIFF", "OGG"};
+  // New formats go at the end: settings store positions in this list.
+  static const QStringList list{"MP3", "MP4", "3GP", "WMA", "WAV", "AU", "AIFF", "OGG", "FLAC", "OPUS", "M4A"};
   return list;
 }
 const QStringList& SampleRateList() {
@@ -72,6 +73,12 @@ TCommand ConvertCommand(const QString& programDir, const QString& input, const Q
     cmd.Literal(QStringLiteral(" -acodec vorbis ") + rates);
   else if (c.Format == u"3GP")
     cmd.Literal(QStringLiteral(" -acodec libamr_nb  -ac 1 -ar 8000 -ab 12200 "));
+  else if (c.Format == u"FLAC")  // lossless: no bit rate to choose
+    cmd.Literal(QStringLiteral(" -acodec flac -ar ") + c.SampleRate);
+  else if (c.Format == u"OPUS")  // Opus has no 44.1 kHz mode; it always codes at 48 kHz
+    cmd.Literal(QStringLiteral(" -acodec libopus -ar 48000 -ab ") + c.BitRate + QStringLiteral("000"));
+  else if (c.Format == u"M4A")
+    cmd.Literal(QStringLiteral(" -acodec aac ") + rates);
   else
     cmd.Literal(rates);
   cmd.Literal(QStringLiteral(" ")).Path(output);
@@ -100,6 +107,9 @@ bool FormatHoldsCodec(const QString& format, const QString& codec) {
       {"AU", {"pcm_s16be", "pcm_s8", "pcm_s24be", "pcm_s32be", "pcm_f32be", "pcm_alaw", "pcm_mulaw"}},
       {"AIFF", {"pcm_s16be", "pcm_s8", "pcm_s24be", "pcm_s32be", "pcm_f32be", "pcm_f64be"}},
       {"OGG", {"vorbis", "opus", "flac", "speex"}},
+      {"FLAC", {"flac"}},
+      {"OPUS", {"opus"}},
+      {"M4A", {"aac", "alac"}},
   };
   return holds.value(format.toUpper()).contains(codec);
 }

@@ -124,7 +124,8 @@ TEST_F(BatchE2E, EveryOutputFormatIsPlayable) {
     const char* codec;
   };
   const Case cases[] = {{"MP3", "mp3"},       {"MP4", "aac"},        {"3GP", "amr_nb"}, {"WMA", "wmav2"},
-                        {"WAV", "pcm_s16le"}, {"AU", "pcm_s16be"},   {"AIFF", "pcm_s16be"}, {"OGG", "vorbis"}};
+                        {"WAV", "pcm_s16le"}, {"AU", "pcm_s16be"},   {"AIFF", "pcm_s16be"}, {"OGG", "vorbis"},
+                        {"FLAC", "flac"},     {"OPUS", "opus"},      {"M4A", "aac"}};
   for (const Case& c : cases) {
     const Result r = Batch({"-f", c.format, "-r", "44100", "-b", "128", "--stereo", "-o", outDir, "--overwrite",
                             clips->filePath("clip.mp4")});
@@ -132,6 +133,31 @@ TEST_F(BatchE2E, EveryOutputFormatIsPlayable) {
     EXPECT_EQ(r.exitCode, 0) << c.format << r.err.toStdString();
     EXPECT_GT(QFileInfo(out).size(), 0) << c.format;
     EXPECT_EQ(Probe(out, "codec_name"), c.codec) << c.format;
+  }
+}
+
+// FLAC ignores the bit rate, Opus the rate (it always codes at 48 kHz); the
+// channels follow the choice as for every format.
+TEST_F(BatchE2E, NewFormatsGiveTheirCodecRateAndChannels) {
+  struct Case {
+    const char* format;
+    const char* channelsOption;
+    const char* codec;
+    const char* rate;
+    const char* channels;
+  };
+  const Case cases[] = {{"flac", "--mono", "flac", "22050", "1"},  {"FLAC", "--stereo", "flac", "22050", "2"},
+                        {"opus", "--mono", "opus", "48000", "1"},  {"OPUS", "--stereo", "opus", "48000", "2"},
+                        {"m4a", "--mono", "aac", "22050", "1"},    {"M4A", "--stereo", "aac", "22050", "2"}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.format) + " " + c.channelsOption;
+    const Result r = Batch({"-f", c.format, "-r", "22050", "-b", "320", c.channelsOption, "-o", outDir, "--overwrite",
+                            clips->filePath("clip.avi")});
+    EXPECT_EQ(r.exitCode, 0) << what << r.out.toStdString() << r.err.toStdString();
+    const QString out = outDir + "/clip." + QString(c.format).toUpper();
+    EXPECT_EQ(Probe(out, "codec_name"), c.codec) << what;
+    EXPECT_EQ(Probe(out, "sample_rate"), c.rate) << what;
+    EXPECT_EQ(Probe(out, "channels"), c.channels) << what;
   }
 }
 
@@ -335,8 +361,12 @@ TEST_F(BatchE2E, CopyAudioKeepsTheStreamWhereTheFormatHoldsItAndConvertsElsewher
     const char* format;
     bool copies;
   };
+  Generate("opus.mkv", 2, {"-c:v", "mpeg4", "-c:a", "libopus"});
+  Generate("flac.mkv", 2, {"-c:v", "mpeg4", "-c:a", "flac"});
   const Case cases[] = {{"clip.mp4", "MP4", true},  {"clip.avi", "MP3", true},  {"clip.wmv", "WMA", true},
-                        {"clip.mp4", "MP3", false}, {"clip.mpg", "OGG", false}, {"clip.mov", "WAV", false}};
+                        {"clip.mp4", "MP3", false}, {"clip.mpg", "OGG", false}, {"clip.mov", "WAV", false},
+                        {"clip.mp4", "M4A", true},  {"opus.mkv", "OPUS", true}, {"flac.mkv", "FLAC", true},
+                        {"clip.avi", "M4A", false}, {"clip.mp4", "FLAC", false}};
   for (const Case& c : cases) {
     QDir(outDir).removeRecursively();
     QDir().mkpath(outDir);
@@ -520,6 +550,96 @@ TEST_F(BatchE2E, FoldersKeepTheirTreeAndExistingOutputsAreSkipped) {
   EXPECT_TRUE(r.out.contains("1 done, 0 failed, 2 skipped, 0 stopped")) << r.out.toStdString();
   EXPECT_GT(QFileInfo(outDir + "/a/two.MP3").size(), 0);
   EXPECT_FALSE(QFileInfo::exists(outDir + "/a/two(1).MP3"));
+}
+
+// A folder's videos that cannot be converted are said and counted as
+// failed; files that are no videos at all pass in silence.
+TEST_F(BatchE2E, AFoldersRejectedVideosAreReportedAndOtherFilesPassSilently) {
+  const QString in = work.filePath("in");
+  QDir().mkpath(in);
+  QFile::copy(clips->filePath("clip.mp4"), in + "/a good.mp4");
+  Generate("silent.mp4", 1, {"-map", "0:v", "-c:v", "mpeg4"});
+  QFile::copy(clips->filePath("silent.mp4"), in + "/b silent.mp4");
+  QFile whole(clips->filePath("clip.mp4"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  QFile broken(in + "/c broken.mp4");  // the header's first box and nothing else
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(whole.read(64));
+  broken.close();
+  QFile text(in + "/d notes.txt");
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("just words");
+  text.close();
+  QProcess picture;
+  picture.start("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48", "-frames:v", "1",
+                           in + "/e picture.jpg"});
+  ASSERT_TRUE(picture.waitForFinished(60000));
+  ASSERT_EQ(picture.exitCode(), 0);
+
+  const Result r = Batch({"-o", outDir, in});
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Unsupported or bad video file: " + in + "/b silent.mp4!\n")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Unsupported or bad video file: " + in + "/c broken.mp4!\n")) << r.err.toStdString();
+  EXPECT_EQ(r.err.count('\n'), 2) << "only the two videos are said: " << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("1 done, 2 failed, 0 skipped, 0 stopped")) << r.out.toStdString();
+  EXPECT_EQ(Outputs(), QStringList{"a good.MP3"});
+}
+
+// --copy-audio, --jobs and --skip-existing take their defaults from the
+// settings file; the options override them.
+TEST_F(BatchE2E, SettingsGiveCopySkipAndJobsDefaultsThatOptionsOverride) {
+  QFile ini(work.filePath("strings.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Sonolift]\nCopyAudio=1\nJobs=2\nSkipExisting=1\n");
+  ini.close();
+  const QString in = work.filePath("in");
+  QDir().mkpath(in);
+  for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) QFile::copy(clips->filePath("clip.mp4"), in + "/" + name);
+  QFile existing(outDir + "/one.M4A");
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("made before");
+  existing.close();
+
+  Result r = Batch({"-f", "m4a", "-o", outDir, in});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_EQ(r.out.count(": Done (audio copied: aac)"), 2) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("2 done, 0 failed, 1 skipped, 0 stopped")) << r.out.toStdString();
+
+  r = Batch({"-f", "m4a", "-o", outDir, "--no-copy-audio", "--no-skip-existing", "--jobs", "1", "--overwrite", in});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains("audio copied")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("3 done, 0 failed, 0 skipped, 0 stopped")) << r.out.toStdString();
+  EXPECT_EQ(Batch({"--copy-audio", "--no-copy-audio", in}).exitCode, 2);
+}
+
+// --audio-stream N takes the N-th audio stream, counted from 1.
+TEST_F(BatchE2E, TheAudioStreamAskedForIsConverted) {
+  const QString in = work.filePath("two streams.mkv");
+  QProcess p;
+  p.start("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:duration=1", "-f", "lavfi",
+                     "-i", "sine=duration=1", "-f", "lavfi", "-i", "sine=duration=1", "-map", "0", "-map", "1", "-map",
+                     "2", "-ac:a:0", "2", "-ac:a:1", "1", "-c:v", "mpeg4", "-c:a", "pcm_s16le", in});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  struct Case {
+    QStringList stream;
+    int exitCode;
+    const char* channels;  // OGG keeps the stream's own layout
+  };
+  const Case cases[] = {{{}, 0, "2"}, {{"--audio-stream", "1"}, 0, "2"}, {{"--audio-stream", "2"}, 0, "1"},
+                        {{"--audio-stream", "3"}, 1, ""}, {{"--audio-stream", "0"}, 2, ""}};
+  for (const Case& c : cases) {
+    QDir(outDir).removeRecursively();
+    QDir().mkpath(outDir);
+    const Result r = Batch(QStringList{"-f", "ogg", "-o", outDir, in} + c.stream);
+    const std::string what = c.stream.join(' ').toStdString();
+    EXPECT_EQ(r.exitCode, c.exitCode) << what << r.out.toStdString() << r.err.toStdString();
+    if (c.exitCode == 0) {
+      EXPECT_EQ(Probe(outDir + "/two streams.OGG", "channels"), c.channels) << what;
+    } else {
+      EXPECT_TRUE(Outputs().isEmpty()) << what;
+    }
+  }
 }
 
 TEST_F(BatchE2E, TheWindowProgramAnswersHelpAndVersionAndSaysWhyItEnds) {

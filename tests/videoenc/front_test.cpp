@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -64,7 +65,7 @@ void writeFile(const fs::path& file, const std::string& text) {
 }
 
 // How the main program asks for each output format.
-enum class Shape { Plain, Wma, Ogg, Amr };
+enum class Shape { Plain, Wma, Ogg, Amr, Flac, Opus, M4a };
 
 struct Format {
     std::string extension;
@@ -75,7 +76,8 @@ struct Format {
 const std::vector<Format> kFormats = {
     {"MP3", Shape::Plain, "mp3"},       {"MP4", Shape::Plain, "aac"},        {"WAV", Shape::Plain, "pcm_s16le"},
     {"AU", Shape::Plain, "pcm_s16be"},  {"AIFF", Shape::Plain, "pcm_s16be"}, {"WMA", Shape::Wma, "wmav2"},
-    {"OGG", Shape::Ogg, "vorbis"},      {"3GP", Shape::Amr, "amr_nb"},
+    {"OGG", Shape::Ogg, "vorbis"},      {"3GP", Shape::Amr, "amr_nb"},       {"FLAC", Shape::Flac, "flac"},
+    {"OPUS", Shape::Opus, "opus"},      {"M4A", Shape::M4a, "aac"},
 };
 
 const Format& format(const std::string& extension) {
@@ -97,6 +99,12 @@ std::vector<std::string> command(const Format& f, const std::string& in, const s
         return {"-vn", "-i", in, "-acodec", "vorbis", "-ar", ar, "-ab", ab, out};
     case Shape::Amr:
         return {"-vn", "-i", in, "-acodec", "libamr_nb", "-ac", "1", "-ar", "8000", "-ab", "12200", out};
+    case Shape::Flac:
+        return {"-vn", "-i", in, "-ac", ac, "-acodec", "flac", "-ar", ar, out};
+    case Shape::Opus:
+        return {"-vn", "-i", in, "-ac", ac, "-acodec", "libopus", "-ar", "48000", "-ab", ab, out};
+    case Shape::M4a:
+        return {"-vn", "-i", in, "-ac", ac, "-acodec", "aac", "-ar", ar, "-ab", ab, out};
     }
     return {};
 }
@@ -109,6 +117,7 @@ struct Expected {
 
 Expected expected(const Format& f, int channels, int rate) {
     if (f.shape == Shape::Amr) return {f.codec, 8000, 1};
+    if (f.shape == Shape::Opus) return {f.codec, 48000, channels};
     return {f.codec, rate, channels};
 }
 
@@ -360,8 +369,13 @@ TEST_F(Front, EveryRateBitRateAndLayoutGivesAPlayableFile) {
                 combos.push_back({&f, 8000, 12, channels});
                 continue;
             }
+            // FLAC has no bit rate to choose, Opus always codes at 48 kHz.
             for (int rate : rates) {
-                for (int kbit : kbits) combos.push_back({&f, rate, kbit, channels});
+                if (f.shape == Shape::Opus && rate != rates[0]) continue;
+                for (int kbit : kbits) {
+                    if (f.shape == Shape::Flac && kbit != 128) continue;
+                    combos.push_back({&f, rate, kbit, channels});
+                }
             }
         }
     }
@@ -399,6 +413,132 @@ TEST_F(Front, EveryRateBitRateAndLayoutGivesAPlayableFile) {
 }
 
 // The main program hands over some inputs as a one-line DirectShowSource script instead of the file itself.
+// The tags ffprobe reads back from a file, format and stream ones together, keys in lower case.
+std::map<std::string, std::string> tagsOf(const fs::path& file) {
+    const Result r = harness::run({"ffprobe", "-v", "error", "-show_entries", "format_tags:stream_tags", "-of",
+                                   "default=nw=1", "file:" + file.string()});
+    std::map<std::string, std::string> tags;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("TAG:")) continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(4, eq - 4);
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        tags.emplace(key, line.substr(eq + 1));
+    }
+    return tags;
+}
+
+// The source's global tags and its audio stream's language reach every format that can hold them, whether
+// the audio is converted or copied.
+TEST_F(Front, TagsReachEveryFormatThatHoldsThem) {
+    const std::map<std::string, std::string> kTags = {
+        {"title", "Tag Title"}, {"artist", "Tag Artist"}, {"album", "Tag Album"}, {"date", "2021"},
+        {"genre", "Jazz"},      {"comment", "Tag Comment"}, {"track", "7"},
+    };
+    const auto makeTagged = [&](const fs::path& file, const std::string& audioCodec) {
+        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                         "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi", "-i",
+                                         "sine=frequency=440:sample_rate=48000:duration=1", "-c:v", "mpeg4",
+                                         "-c:a", audioCodec, "-metadata:s:a:0", "language=ger"};
+        for (const auto& [key, value] : kTags) argv.insert(argv.end(), {"-metadata", key + "=" + value});
+        argv.push_back("file:" + file.string());
+        const Result r = harness::run(argv);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << r.describe();
+    };
+    const fs::path aacSource = dir_ / "tagged.mp4", flacSource = dir_ / "tagged.mkv";
+    makeTagged(aacSource, "aac");
+    makeTagged(flacSource, "flac");
+
+    const std::set<std::string> all = {"title", "artist", "album", "date", "genre", "comment", "track", "language"};
+    struct Case {
+        std::string extension;
+        bool copy;  // the audio kept as it is (the main program's copy command)
+        std::set<std::string> held;
+    };
+    const Case cases[] = {
+        {"MP3", false, all},
+        {"MP4", false, all},
+        {"M4A", false, all},
+        {"WMA", false, all},
+        {"WAV", false, all},
+        {"AIFF", false, all},
+        {"OGG", false, all},
+        {"FLAC", false, all},
+        {"OPUS", false, all},
+        // The AU header's annotation field takes only these.
+        {"AU", false, {"title", "artist", "album", "genre", "track"}},
+        {"3GP", false, {}},
+        {"M4A", true, all},
+        {"MP4", true, all},
+        {"FLAC", true, all},
+    };
+    std::vector<std::string> failures(std::size(cases));
+    harness::runPool(std::size(cases), [&](std::size_t i) {
+        const Case& c = cases[i];
+        const fs::path out = dir_ / ("tags" + std::to_string(i) + "." + c.extension);
+        const fs::path& in = c.copy && c.extension == "FLAC" ? flacSource : aacSource;
+        const std::vector<std::string> args =
+            c.copy ? std::vector<std::string>{"-vn", "-i", in.string(), "-acodec", "copy", out.string()}
+                   : command(format(c.extension), in.string(), out.string());
+        const Result r = front(args);
+        if (!r.exited || r.exitCode != 0) {
+            failures[i] = c.extension + ": " + r.describe();
+            return;
+        }
+        const auto tags = tagsOf(out);
+        std::string wrong;
+        for (const std::string& key : all) {
+            const std::string want = !c.held.count(key) ? "" : key == "language" ? "ger" : kTags.at(key);
+            const auto it = tags.find(key);
+            std::string got = it == tags.end() ? "" : it->second;
+            if (key == "language" && got == "und") got.clear();  // MP4's word for none
+            // ID3v2 and Vorbis comments may write the track as "7" or "7/N"; the number is what counts.
+            const bool same = got == want || (key == "track" && !want.empty() && got.starts_with(want + "/"));
+            if (!same) wrong += " " + key + "='" + got + "' (want '" + want + "')";
+        }
+        if (!wrong.empty()) failures[i] = c.extension + (c.copy ? " copied:" : ":") + wrong;
+    });
+    for (const std::string& failure : failures) EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// The audio stream asked for in the environment is the one converted.
+TEST_F(Front, TheAudioStreamAskedForIsTheOneConverted) {
+    const fs::path in = dir_ / "two-streams.mkv";
+    const Result made = harness::run(
+        {"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-f",
+         "lavfi", "-i", "sine=sample_rate=48000:duration=1", "-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1",
+         "-map", "0", "-map", "1", "-map", "2", "-ac:a:0", "2", "-ac:a:1", "1", "-c:v", "mpeg4", "-c:a", "pcm_s16le",
+         "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=jpn", "file:" + in.string()});
+    ASSERT_TRUE(made.exited && made.exitCode == 0) << made.describe();
+    // FFmpeg's own pick is the stream with more channels, so mono output from stream 1 shows the choice:
+    // ask for the input's layout (no -ac) through the Vorbis shape.
+    struct Case {
+        std::string stream;  // "" leaves the choice to FFmpeg
+        std::string format;
+        int channels;
+        std::string language;
+    };
+    const Case cases[] = {{"", "OGG", 2, "eng"}, {"1", "OGG", 1, "jpn"}, {"1", "MP3", 2, "jpn"}, {"7", "MP3", 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stream '" + c.stream + "' into " + c.format);
+        const fs::path out = dir_ / ("chosen." + c.format);
+        fs::remove(out);
+        RunOptions options;
+        options.env = {{"SONOLIFT_AUDIO_STREAM", c.stream}};
+        const Result r = front(command(format(c.format), in.string(), out.string()), options);
+        if (c.channels == 0) {
+            EXPECT_TRUE(r.exited && r.exitCode != 0) << "a stream the input lacks fails the job: " << r.describe();
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << r.describe();
+        EXPECT_EQ(verdict(out, {format(c.format).codec, 44100, c.channels}), "");
+        EXPECT_EQ(tagsOf(out)["language"], c.language);
+    }
+}
+
 TEST_F(Front, ScriptInputIsReplacedByTheFileItNames) {
     const fs::path folder = dir_ / "dir with blank";
     fs::create_directories(folder);

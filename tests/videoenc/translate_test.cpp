@@ -51,8 +51,8 @@ TEST(Translate, ExecCommandLines) {
          {"-vn", "-i", "-in:x.avi", "-ac", "1", "-ar", "22050", "-ab", "96000", "-out:y.WAV"},
          {"-y", "-vn", "-i", "file:-in:x.avi", "-ac", "1", "-ar", "22050", "-ab", "96000", "-f", "wav", kOut}},
         {"output named like an option", {"-i", "in.avi", "-vn.MP3"}, {"-y", "-i", "file:in.avi", "-f", "mp3", kOut}},
-        {"extension without a muxer of ours", {"-i", "in.avi", "/o/-x.m4a"},
-         {"-y", "-i", "file:in.avi", "file:/o/-x.m4a"}},
+        {"extension without a muxer of ours", {"-i", "in.avi", "/o/-x.mka"},
+         {"-y", "-i", "file:in.avi", "file:/o/-x.mka"}},
         {"muxer the command chose", {"-i", "in.avi", "-f", "wav", "o.MP3"},
          {"-y", "-i", "file:in.avi", "-f", "wav", kOut}},
         {"input format is not the output's", {"-f", "avi", "-i", "in", "o.MP3"},
@@ -81,6 +81,20 @@ TEST(Translate, ExecCommandLines) {
          {"-vn", "-i", "in", "-acodec", "vorbis", "-ar", "44100", "-ab", "16000", "o.OGG"},
          {"-y", "-vn", "-i", "file:in", "-acodec", "libvorbis", "-ar", "44100", "-ab", "16000", "-f", "ogg", kOut},
          std::nullopt, true},
+        {"FLAC", {"-vn", "-i", "in", "-ac", "2", "-acodec", "flac", "-ar", "22050", "o.FLAC"},
+         {"-y", "-vn", "-i", "file:in", "-ac", "2", "-acodec", "flac", "-ar", "22050", "-f", "flac", kOut}},
+        {"Opus mono above its ceiling",
+         {"-vn", "-i", "in", "-ac", "1", "-acodec", "libopus", "-ar", "48000", "-ab", "320000", "o.OPUS"},
+         {"-y", "-vn", "-i", "file:in", "-ac", "1", "-acodec", "libopus", "-ar", "48000", "-ab", "256000", "-f", "opus",
+          kOut}},
+        {"Opus stereo in range, FFmpeg's own encoder replaced",
+         {"-vn", "-i", "in", "-ac", "2", "-acodec", "opus", "-ar", "48000", "-ab", "320000", "o.opus"},
+         {"-y", "-vn", "-i", "file:in", "-ac", "2", "-acodec", "libopus", "-ar", "48000", "-ab", "320000", "-f", "opus",
+          kOut}},
+        {"AAC in an M4A file",
+         {"-vn", "-i", "in", "-ac", "2", "-acodec", "aac", "-ar", "44100", "-ab", "128000", "o.M4A"},
+         {"-y", "-vn", "-i", "file:in", "-ac", "2", "-acodec", "aac", "-ar", "44100", "-ab", "128000", "-f", "ipod",
+          kOut}},
         {"Vorbis with its layout given needs no probe",
          {"-vn", "-i", "in", "-ac", "1", "-acodec", "vorbis", "-ar", "11025", "-ab", "128000", "o.OGG"},
          {"-y", "-vn", "-i", "file:in", "-ac", "1", "-acodec", "libvorbis", "-ar", "11025", "-ab", "50000", "-f", "ogg",
@@ -120,7 +134,7 @@ TEST(Translate, MuxerFollowsTheExtensionInAnyCase) {
     const std::pair<std::string, std::string> cases[] = {
         {"/o/a.mp3", "mp3"}, {"/o/a.MP3", "mp3"},   {"a.Mp4", "mp4"},     {"a.3GP", "3gp"},   {"a.3g2", "3g2"},
         {"a.AMR", "amr"},    {"a.WMA", "asf"},      {"a.wav", "wav"},     {"a.AU", "au"},     {"a.AIFF", "aiff"},
-        {"a.Ogg", "ogg"},    {"a.m4a", ""},         {"a.mka", ""},        {"mp3", ""},        {"/o.mp3/a", ""},
+        {"a.Ogg", "ogg"},    {"a.m4a", "ipod"},     {"a.FLAC", "flac"},   {"a.Opus", "opus"},         {"a.mka", ""},        {"mp3", ""},        {"/o.mp3/a", ""},
         {"a.mp3.part", ""},  {"/o/.mp3", "mp3"},
     };
     for (const auto& [path, muxer] : cases) EXPECT_EQ(videoenc::muxerFor(path), muxer) << path;
@@ -249,6 +263,63 @@ TEST(Translate, AmrJobsAreSplitAroundOurEncoder) {
     // AMR-NB only has eight bit rates; a request between them gets the one below.
     const std::pair<long, int> modes[] = {{0, 0}, {4750, 0}, {5899, 1}, {7950, 5}, {12199, 6}, {12200, 7}, {128000, 7}};
     for (const auto& [bitRate, mode] : modes) EXPECT_EQ(videoenc::amrModeFor(bitRate), mode) << bitRate;
+}
+
+// FFmpeg copies the global tags and the stream's language by itself; what the front adds is the stream
+// asked for, what a muxer needs told, and the language as a global tag where only global tags are kept.
+TEST(Translate, StreamChoiceAndTags) {
+    struct Case {
+        std::string name;
+        std::string output;
+        int audioStream;
+        std::optional<std::string> language;
+        Args added;  // between the command's own arguments and the output
+        bool asked;  // the language was looked up
+    };
+    const Case cases[] = {
+        {"MP3 gets the language as a global tag", "o.MP3", -1, "ger", {"-metadata", "language=ger"}, true},
+        {"WAV likewise", "o.WAV", -1, "fra", {"-metadata", "language=fra"}, true},
+        {"FLAC likewise", "o.FLAC", -1, "eng", {"-metadata", "language=eng"}, true},
+        {"AIFF needs its ID3 chunk asked for", "o.AIFF", -1, "ger",
+         {"-write_id3v2", "1", "-metadata", "language=ger"}, true},
+        {"no language", "o.AIFF", -1, std::nullopt, {"-write_id3v2", "1"}, true},
+        {"undetermined is no language", "o.MP3", -1, "und", {}, true},
+        {"a language with a line break is not passed on", "o.MP3", -1, "ge\nr", {}, true},
+        {"MP4 keeps the stream's own", "o.MP4", -1, "ger", {}, false},
+        {"Opus keeps the stream's own", "o.OPUS", -1, "ger", {}, false},
+        {"the second audio stream", "o.MP3", 1, "jpn", {"-map", "0:a:1", "-metadata", "language=jpn"}, true},
+        {"the second audio stream into MP4", "o.M4A", 1, "jpn", {"-map", "0:a:1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hooks h;
+        std::vector<std::pair<std::string, int>> asked;
+        h.audioLanguage = [&](const std::string& path, int stream) {
+            asked.emplace_back(path, stream);
+            return c.language;
+        };
+        videoenc::Extras extras;
+        extras.audioStream = c.audioStream;
+        const Plan plan = videoenc::translate({"-vn", "-i", "/v/in.avi", "-ab", "128000", c.output}, h, extras);
+        Args want{"-nostdin", "-y", "-vn", "-i", "file:/v/in.avi", "-ab", "128000"};
+        want.insert(want.end(), c.added.begin(), c.added.end());
+        want.push_back("-f");
+        want.push_back(videoenc::muxerFor(c.output));
+        want.push_back(kOut);
+        EXPECT_EQ(plan.ffmpeg, want);
+        EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
+        if (!asked.empty()) {
+            EXPECT_EQ(asked[0], std::make_pair(std::string("/v/in.avi"), c.audioStream));
+        }
+    }
+
+    // The stream asked for reaches the decoder of a 3GP job; its output holds no tags.
+    videoenc::Extras second;
+    second.audioStream = 1;
+    const Plan amr = videoenc::translate({"-vn", "-i", "in", "-acodec", "libamr_nb", "o.3GP"}, Hooks{}, second);
+    ASSERT_EQ(amr.kind, Plan::Kind::Amr);
+    EXPECT_EQ(amr.ffmpeg, (Args{"-nostdin", "-vn", "-i", "file:in", "-map", "0:a:1", "-ac", "1", "-ar", "8000", "-f",
+                                "s16le", "-acodec", "pcm_s16le", "pipe:1"}));
 }
 
 }  // namespace

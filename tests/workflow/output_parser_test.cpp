@@ -126,5 +126,10 @@ TEST(OutputParser, CountsAudioStreamsAndNamesTheFirstOnesCodec) {
     run.Feed(c.text);
     EXPECT_EQ(run.facts.AudioStreams, c.streams) << c.text;
     EXPECT_EQ(run.facts.AudioCodec, c.codec) << c.text;
+    EXPECT_EQ(CountAudioStreams(c.text), c.streams) << "a whole description at once: " << c.text;
   }
+  EXPECT_EQ(CountAudioStreams("  Stream #0:1: Audio: aac\r\n  Stream #0:2: Audio: ac3\r\nTitle: Audio: no\r\n"), 2);
+  EXPECT_EQ(AudioStreamsNote(0), "");
+  EXPECT_EQ(AudioStreamsNote(1), "");
+  EXPECT_EQ(AudioStreamsNote(3), "3 audio streams");
 }

@@ -20,6 +20,14 @@ TEST(TranscoderCommands, ComposedExactlyForEveryFormatFamily) {
        "/opt/so lift/videoenc.dll -vn  -i \"in put.avi\"  -acodec vorbis -ar 44100 -ab 128000 \"/o/out.MP3\""},
       {{"3GP", "22050", "320", false},
        "/opt/so lift/videoenc.dll -vn  -i \"in put.avi\"  -acodec libamr_nb  -ac 1 -ar 8000 -ab 12200  \"/o/out.MP3\""},
+      // Lossless: the bit rate does not apply.
+      {{"FLAC", "22050", "320", false},
+       "/opt/so lift/videoenc.dll -vn  -i \"in put.avi\"  -ac 2  -acodec flac -ar 22050 \"/o/out.MP3\""},
+      // Opus codes at 48 kHz whatever the rate chosen.
+      {{"OPUS", "11025", "96", true},
+       "/opt/so lift/videoenc.dll -vn  -i \"in put.avi\"  -ac 1  -acodec libopus -ar 48000 -ab 96000 \"/o/out.MP3\""},
+      {{"M4A", "44100", "128", false},
+       "/opt/so lift/videoenc.dll -vn  -i \"in put.avi\"  -ac 2  -acodec aac -ar 44100 -ab 128000 \"/o/out.MP3\""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ConvertCommand(dir, "in put.avi", "/o/out.MP3", c.choice).Text, c.expected)
@@ -63,4 +71,25 @@ TEST(TranscoderCommands, NamesAndTypes) {
   for (const char* s : {"a.rm", "a.RMVB", "a.Wmv", "a.avi", "a.asf"}) EXPECT_TRUE(IsScriptType(s)) << s;
   for (const char* s : {"a.mpg", "a.mp4", "avi", "/x.avi/file"}) EXPECT_FALSE(IsScriptType(s)) << s;
   EXPECT_EQ(ScriptText("/v/a \"q\".wmv"), "DirectShowSource(\"/v/a \"q\".wmv\", fps=30, convertfps=true)\r\n");
+}
+
+// Settings store positions in the list: the first eight keep theirs.
+TEST(TranscoderCommands, NewFormatsFollowTheEightOldOnes) {
+  EXPECT_EQ(FormatList(),
+            (QStringList{"MP3", "MP4", "3GP", "WMA", "WAV", "AU", "AIFF", "OGG", "FLAC", "OPUS", "M4A"}));
+}
+
+TEST(TranscoderCommands, NewContainersHoldTheirOwnCodecsOnly) {
+  struct Case {
+    const char* format;
+    const char* codec;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"M4A", "aac", true},    {"M4A", "alac", true},  {"M4A", "mp3", false},   {"M4A", "opus", false},
+      {"OPUS", "opus", true},  {"OPUS", "vorbis", false}, {"FLAC", "flac", true}, {"FLAC", "pcm_s16le", false},
+      {"flac", "flac", true},  {"OGG", "opus", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatHoldsCodec(c.format, c.codec), c.holds) << c.format << " " << c.codec;
 }

@@ -124,7 +124,16 @@ int main(int argc, char** argv) {
     hooks.probeAudio = [](const std::string& path) {
         return videoenc::probeAudio(videoenc::toolPath("SONOLIFT_FFPROBE", "ffprobe"), path);
     };
-    videoenc::Plan plan = videoenc::translate(args, hooks);
+    hooks.audioLanguage = [](const std::string& path, int audioStream) {
+        return videoenc::audioLanguage(videoenc::siblingPath("videoenc-probe"), path, audioStream);
+    };
+    videoenc::Extras extras;
+    if (const char* stream = std::getenv(videoenc::kAudioStreamVariable)) {
+        char* end = nullptr;
+        const long n = std::strtol(stream, &end, 10);
+        if (*stream != '\0' && *end == '\0' && n >= 0 && n < 1000) extras.audioStream = static_cast<int>(n);
+    }
+    videoenc::Plan plan = videoenc::translate(args, hooks, extras);
 
     // A probe goes to our own prober beside us: it prints FFmpeg's own description of the input in a third
     // of FFmpeg's start-up time, with control bytes in the name escaped. A chosen ffmpeg (SONOLIFT_FFMPEG)

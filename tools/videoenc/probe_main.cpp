@@ -1,21 +1,70 @@
 // videoenc-probe: describes one input the way FFmpeg does when it is given an
 // input and no output, with FFmpeg's own description function. It loads only
 // the demuxing libraries, so it starts in a fraction of FFmpeg's time; the
-// front hands probes to it.
+// front hands probes to it, and asks it for an audio stream's language.
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 }
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "printable.h"
 
+namespace {
+
+// "--audio-language N INPUT": prints the language tag of the input's N-th audio stream (from 0), or of the
+// one FFmpeg picks for -1 (most channels, default streams first, the first on ties); nothing when it has
+// none. Container headers hold the tag, so the streams' packets are read only to tell several apart.
+int PrintAudioLanguage(const char* stream, const char* url) {
+  char* end = nullptr;
+  const long wanted = std::strtol(stream, &end, 10);
+  if (*stream == '\0' || *end != '\0' || wanted < -1) return 2;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  AVFormatContext* ctx = nullptr;
+  const int rc = avformat_open_input(&ctx, url, nullptr, &options);
+  av_dict_free(&options);
+  if (rc < 0) return 1;
+  std::vector<AVStream*> audio;
+  bool layoutsKnown = true;
+  for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+    if (ctx->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+    audio.push_back(ctx->streams[i]);
+    if (ctx->streams[i]->codecpar->ch_layout.nb_channels <= 0) layoutsKnown = false;
+  }
+  if (wanted < 0 && audio.size() > 1 && !layoutsKnown) avformat_find_stream_info(ctx, nullptr);
+  const AVStream* chosen = nullptr;
+  if (wanted >= 0) {
+    if (std::size_t(wanted) < audio.size()) chosen = audio[std::size_t(wanted)];
+  } else {
+    long best = -1;
+    for (const AVStream* st : audio) {
+      const long score = st->codecpar->ch_layout.nb_channels + ((st->disposition & AV_DISPOSITION_DEFAULT) ? 5000000L : 0L);
+      if (score > best) {
+        best = score;
+        chosen = st;
+      }
+    }
+  }
+  if (chosen) {
+    if (const AVDictionaryEntry* e = av_dict_get(chosen->metadata, "language", nullptr, 0))
+      std::printf("%s\n", e->value);
+  }
+  avformat_close_input(&ctx);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--audio-language") == 0) return PrintAudioLanguage(argv[2], argv[3]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: videoenc-probe INPUT\n");
+    std::fprintf(stderr, "usage: videoenc-probe INPUT\n       videoenc-probe --audio-language N INPUT\n");
     return 2;
   }
   const char* url = argv[1];

@@ -196,19 +196,19 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
     return result;
 }
 
-std::optional<AudioProbe> probeAudio(const std::string& ffprobe, const std::string& path) {
-    // ffprobe would consume the data of a FIFO or device that FFmpeg itself needs next.
+namespace {
+
+// What a probing child prints on stdout, when it exits 0 with at most 64 KiB. Only for regular files: a
+// probe would consume the data of a FIFO or device that FFmpeg itself needs next.
+std::optional<std::string> probeOutput(const std::string& program, const std::vector<std::string>& args,
+                                       const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const SpawnResult child =
-        spawn(ffprobe,
-              {"-v", "error", "-select_streams", "a", "-show_entries",
-               "stream=channels,sample_rate:stream_disposition=default", "-of", "compact=p=0", "file:" + path},
-              devNull, out[1], devNull);
+    const SpawnResult child = spawn(program, args, devNull, out[1], devNull);
     close(out[1]);
     if (devNull >= 0) close(devNull);
     if (child.pid < 0) {
@@ -219,6 +219,27 @@ std::optional<AudioProbe> probeAudio(const std::string& ffprobe, const std::stri
     const bool complete = readAll(out[0], text, 64 * 1024);
     close(out[0]);
     if (waitExit(child.pid) != 0 || !complete) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> audioLanguage(const std::string& prober, const std::string& path, int audioStream) {
+    if (prober.empty()) return std::nullopt;
+    auto text = probeOutput(prober, {"--audio-language", std::to_string(audioStream), "file:" + path}, path);
+    if (!text) return std::nullopt;
+    while (!text->empty() && text->back() == '\n') text->pop_back();
+    return text;
+}
+
+std::optional<AudioProbe> probeAudio(const std::string& ffprobe, const std::string& path) {
+    const auto output = probeOutput(
+        ffprobe,
+        {"-v", "error", "-select_streams", "a", "-show_entries",
+         "stream=channels,sample_rate:stream_disposition=default", "-of", "compact=p=0", "file:" + path},
+        path);
+    if (!output) return std::nullopt;
+    const std::string& text = *output;
 
     // FFmpeg picks the audio stream with the most channels, preferring default streams, first on ties.
     std::optional<AudioProbe> best;

@@ -52,6 +52,10 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
 // The audio stream FFmpeg would pick (most channels, default streams first), asked from ffprobe.
 std::optional<AudioProbe> probeAudio(const std::string& ffprobe, const std::string& path);
 
+// The language tag of the input's audio stream (the n-th from 0, or FFmpeg's pick for -1), asked from our
+// prober; nothing when the stream has none or the prober cannot tell.
+std::optional<std::string> audioLanguage(const std::string& prober, const std::string& path, int audioStream);
+
 // write() until everything is out; false on any error other than EINTR (errno tells which).
 bool writeAll(int fd, const void* data, std::size_t size);
 

@@ -119,6 +119,32 @@ std::vector<Role> classify(const std::vector<std::string>& args) {
     return roles;
 }
 
+// Output options the command does not give: the audio stream asked for, and the tags. FFmpeg copies the
+// input's global tags and, with the stream, its language by default; but some muxers need telling, and a
+// container with global tags only gets the audio stream's language as a global tag.
+std::vector<std::string> outputExtras(const std::string& muxer, const Extras& extras,
+                                      const std::optional<std::string>& input, const Hooks& hooks) {
+    std::vector<std::string> options;
+    if (extras.audioStream >= 0) {
+        options.push_back("-map");
+        options.push_back("0:a:" + std::to_string(extras.audioStream));
+    }
+    // Without it the AIFF muxer writes the title and the comment alone.
+    if (muxer == "aiff") {
+        options.push_back("-write_id3v2");
+        options.push_back("1");
+    }
+    const bool globalTagsOnly = muxer == "mp3" || muxer == "wav" || muxer == "flac" || muxer == "aiff";
+    if (globalTagsOnly && input && hooks.audioLanguage) {
+        const auto language = hooks.audioLanguage(*input, extras.audioStream);
+        if (language && !language->empty() && *language != "und" && !hasControlBytes(*language)) {
+            options.push_back("-metadata");
+            options.push_back("language=" + *language);
+        }
+    }
+    return options;
+}
+
 }  // namespace
 
 std::optional<std::string> scriptSource(std::string_view text) {
@@ -146,7 +172,8 @@ std::string muxerFor(std::string_view path) {
     // name to pick from.
     static constexpr std::pair<std::string_view, std::string_view> kMuxers[] = {
         {"mp3", "mp3"}, {"mp4", "mp4"}, {"3gp", "3gp"}, {"3g2", "3g2"}, {"amr", "amr"}, {"wma", "asf"},
-        {"wav", "wav"}, {"au", "au"},   {"aiff", "aiff"}, {"ogg", "ogg"},
+        {"wav", "wav"}, {"au", "au"},   {"aiff", "aiff"}, {"ogg", "ogg"}, {"flac", "flac"}, {"opus", "opus"},
+        {"m4a", "ipod"},
     };
     const std::string extension = extensionOf(path);
     for (const auto& [name, muxer] : kMuxers) {
@@ -160,6 +187,11 @@ std::optional<BitRateRange> acceptedBitRates(std::string_view encoder, int chann
         // Measured against FFmpeg 5.1's WMA encoders: below 24 kbit/s they refuse to open at any
         // rate or channel count; above that everything up to 100 Mbit/s opens and decodes.
         return BitRateRange{24000, LONG_MAX};
+    }
+    if (encoder == "libopus") {
+        // libopus 1.3 refuses more than 256 kbit/s per channel, and anything below 500 bit/s.
+        if (channels <= 0) return std::nullopt;
+        return BitRateRange{500L * channels, 256000L * channels};
     }
     if (encoder != "libvorbis") return std::nullopt;
     // Measured against libvorbis 1.3.7 through FFmpeg 5.1 by bisecting -ab for each layout (bounds are
@@ -196,7 +228,7 @@ int amrModeFor(long bitRate) {
     return mode;
 }
 
-Plan translate(const std::vector<std::string>& args, const Hooks& hooks) {
+Plan translate(const std::vector<std::string>& args, const Hooks& hooks, const Extras& extras) {
     const std::vector<Role> roles = classify(args);
     std::vector<std::string> out(args);
     Plan plan;
@@ -230,6 +262,8 @@ Plan translate(const std::vector<std::string>& args, const Hooks& hooks) {
             if (isAudioCodecOption(option)) {
                 // FFmpeg's own vorbis encoder is experimental and stereo-only; libvorbis is the real one.
                 if (out[i] == "vorbis") out[i] = "libvorbis";
+                // Likewise its Opus encoder; libopus is the reference one.
+                if (out[i] == "opus") out[i] = "libopus";
                 codec = i;
             } else if (isBitRateOption(option)) {
                 bitRate = i;
@@ -257,6 +291,8 @@ Plan translate(const std::vector<std::string>& args, const Hooks& hooks) {
         encoder = "wmav2";
     } else if (extension == "ogg" || extension == "oga") {
         encoder = "libvorbis";
+    } else if (extension == "opus") {
+        encoder = "libopus";
     }
 
     // Only the last output is staged; FFmpeg writes any earlier one (the main program sends none) by name.
@@ -290,6 +326,10 @@ Plan translate(const std::vector<std::string>& args, const Hooks& hooks) {
                 }
             }
             plan.ffmpeg.push_back(out[i]);
+        }
+        if (extras.audioStream >= 0) {
+            plan.ffmpeg.push_back("-map");
+            plan.ffmpeg.push_back("0:a:" + std::to_string(extras.audioStream));
         }
         for (const char* a : {"-ac", "1", "-ar", "8000", "-f", "s16le", "-acodec", "pcm_s16le", "pipe:1"}) {
             plan.ffmpeg.emplace_back(a);
@@ -329,6 +369,10 @@ Plan translate(const std::vector<std::string>& args, const Hooks& hooks) {
         if (output && i == *output) {
             // A -f the command gives for the output already names its muxer.
             const bool formatForOutput = format && *format < *output && (!lastInput || *format > *lastInput);
+            const std::string muxer = formatForOutput ? out[*format] : muxerFor(args[*output]);
+            const std::vector<std::string> extra =
+                outputExtras(muxer, extras, firstInput ? std::optional(firstInputPath) : std::nullopt, hooks);
+            plan.ffmpeg.insert(plan.ffmpeg.end(), extra.begin(), extra.end());
             addOutput(plan.ffmpeg, formatForOutput ? format : std::nullopt);
         } else {
             plan.ffmpeg.push_back(out[i]);

@@ -20,7 +20,18 @@ struct Hooks {
     std::function<std::optional<std::string>(const std::string& path)> readSmallFile;
     // The audio stream FFmpeg would pick from the input at this path.
     std::function<std::optional<AudioProbe>(const std::string& path)> probeAudio;
+    // The language tag of an audio stream of the input (the n-th, counted from 0, or FFmpeg's pick for -1);
+    // nothing when it has none or cannot be told cheaply.
+    std::function<std::optional<std::string>(const std::string& path, int audioStream)> audioLanguage;
 };
+
+// Choices that come to the front from outside its command line.
+struct Extras {
+    int audioStream = -1;  // the input's n-th audio stream (from 0) instead of FFmpeg's pick
+};
+
+// The environment variable that carries Extras::audioStream (a decimal number, from 0).
+constexpr char kAudioStreamVariable[] = "SONOLIFT_AUDIO_STREAM";
 
 // FFmpeg gets some files as descriptors the front opened, and reopens them as /proc/self/fd/N: the output
 // always on 3, inputs from 4 on.
@@ -58,7 +69,7 @@ struct Plan {
     std::optional<std::string> probe;
 };
 
-Plan translate(const std::vector<std::string>& args, const Hooks& hooks);
+Plan translate(const std::vector<std::string>& args, const Hooks& hooks, const Extras& extras = {});
 
 // The source path of a one-line DirectShowSource script, or nothing if the text is not such a script.
 std::optional<std::string> scriptSource(std::string_view text);
