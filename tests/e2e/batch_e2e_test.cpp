@@ -612,6 +612,41 @@ TEST_F(BatchE2E, SettingsGiveCopySkipAndJobsDefaultsThatOptionsOverride) {
   EXPECT_EQ(Batch({"--copy-audio", "--no-copy-audio", in}).exitCode, 2);
 }
 
+// Jobs=2 in the settings runs two conversions at once: each conversion
+// waits (bounded, so a fault fails instead of hanging) until the other has
+// started, and says whether it saw it.
+TEST_F(BatchE2E, JobsFromTheSettingsRunSideBySide) {
+  QFile ini(work.filePath("strings.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Sonolift]\nJobs=2\n");
+  ini.close();
+  const QString mark = work.filePath("mark");
+  const QString script = work.filePath("meeting-ffmpeg");
+  QFile f(script);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("#!/bin/sh\n"
+          "case \" $* \" in\n"
+          "  *\" -vn \"*) echo $$ >> \"$MARK.pids\"; i=0\n"
+          "    while [ \"$(wc -l < \"$MARK.pids\")\" -lt 2 ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done\n"
+          "    [ \"$(wc -l < \"$MARK.pids\")\" -ge 2 ] && echo met >> \"$MARK.met\" ;;\n"
+          "esac\n"
+          "exec ffmpeg \"$@\"\n");
+  f.close();
+  f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SONOLIFT_INI", ini.fileName());
+  env.insert("SONOLIFT_FFMPEG", script);
+  env.insert("MARK", mark);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(SONOLIFT_BATCH), {"-o", outDir, clips->filePath("clip.mp4"), clips->filePath("clip.avi")});
+  ASSERT_TRUE(p.waitForFinished(300000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  QFile met(mark + ".met");
+  ASSERT_TRUE(met.open(QIODevice::ReadOnly)) << "no conversion saw another one running";
+  EXPECT_EQ(met.readAll().count('\n'), 2);
+}
+
 // --audio-stream N takes the N-th audio stream, counted from 1.
 TEST_F(BatchE2E, TheAudioStreamAskedForIsConverted) {
   const QString in = work.filePath("two streams.mkv");
