@@ -23,10 +23,10 @@
 #include "file_names.h"
 #include "ini_file.h"
 #include "main_form.h"
+#include "media_kind.h"
 #include "output_parser.h"
 #include "termination_signals.h"
 #include "transcoder_commands.h"
-#include "media_kind.h"
 #include "ui_thread.h"
 
 namespace {
@@ -164,7 +164,8 @@ int main(int argc, char* argv[]) {
   cli.setApplicationDescription(QStringLiteral("Extracts the audio track of video files in a batch."));
   cli.addPositionalArgument(QStringLiteral("FILE"),
                             QStringLiteral("a video file, a list file (extension .lst in any letter case), or a "
-                                           "folder: every video file below it, in name order"),
+                                           "folder: every video file below it, in name order (a video that cannot "
+                                           "be converted is named and fails, other files pass in silence)"),
                             QStringLiteral("FILE..."));
   const QCommandLineOption format({"f", "format"}, FormatList().join(u' ') + QStringLiteral(" (any letter case)"), "F");
   const QCommandLineOption rate({"r", "rate"}, "11025 22050 44100", "HZ");
