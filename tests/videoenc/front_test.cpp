@@ -469,7 +469,9 @@ TEST_F(Front, TagsReachEveryFormatThatHoldsThem) {
         {"OPUS", false, all},
         // The AU header's annotation field takes only these.
         {"AU", false, {"title", "artist", "album", "genre", "track"}},
-        {"3GP", false, {}},
+        // The 3GP muxer writes title, artist, album, genre, comment and date as 3GPP boxes, but FFmpeg does not
+        // read them back; the muxer gets the AMR stream from the front, so only the language is given to it.
+        {"3GP", false, {"language"}},
         {"M4A", true, all},
         {"MP4", true, all},
         {"FLAC", true, all},

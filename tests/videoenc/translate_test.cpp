@@ -313,13 +313,20 @@ TEST(Translate, StreamChoiceAndTags) {
         }
     }
 
-    // The stream asked for reaches the decoder of a 3GP job; its output holds no tags.
+    // The stream asked for reaches the decoder of a 3GP job, its language the muxer, which never sees the source.
     videoenc::Extras second;
     second.audioStream = 1;
-    const Plan amr = videoenc::translate({"-vn", "-i", "in", "-acodec", "libamr_nb", "o.3GP"}, Hooks{}, second);
+    Hooks h;
+    h.audioLanguage = [](const std::string& path, int stream) -> std::optional<std::string> {
+        return path == "in" && stream == 1 ? "jpn" : "wrong";
+    };
+    const Plan amr = videoenc::translate({"-vn", "-i", "in", "-acodec", "libamr_nb", "o.3GP"}, h, second);
     ASSERT_EQ(amr.kind, Plan::Kind::Amr);
     EXPECT_EQ(amr.ffmpeg, (Args{"-nostdin", "-vn", "-i", "file:in", "-map", "0:a:1", "-ac", "1", "-ar", "8000", "-f",
                                 "s16le", "-acodec", "pcm_s16le", "pipe:1"}));
+    EXPECT_EQ(amr.muxer, (Args{"-nostdin", "-y", "-hide_banner", "-nostats", "-loglevel", "error", "-f", "amr", "-i",
+                               "pipe:0", "-c:a", "copy", "-metadata:s:a:0", "language=jpn", "-f", "3gp", kOut}));
+    EXPECT_EQ(amr.output->argument, amr.muxer.size() - 1);
 }
 
 }  // namespace

@@ -119,6 +119,14 @@ std::vector<Role> classify(const std::vector<std::string>& args) {
     return roles;
 }
 
+// The language of the audio stream the job takes, when it has one worth writing.
+std::optional<std::string> usableLanguage(const std::string& input, const Extras& extras, const Hooks& hooks) {
+    if (!hooks.audioLanguage) return std::nullopt;
+    auto language = hooks.audioLanguage(input, extras.audioStream);
+    if (!language || language->empty() || *language == "und" || hasControlBytes(*language)) return std::nullopt;
+    return language;
+}
+
 // Output options the command does not give: the audio stream asked for, and the tags. FFmpeg copies the
 // input's global tags and, with the stream, its language by default; but some muxers need telling, and a
 // container with global tags only gets the audio stream's language as a global tag.
@@ -135,9 +143,8 @@ std::vector<std::string> outputExtras(const std::string& muxer, const Extras& ex
         options.push_back("1");
     }
     const bool globalTagsOnly = muxer == "mp3" || muxer == "wav" || muxer == "flac" || muxer == "aiff";
-    if (globalTagsOnly && input && hooks.audioLanguage) {
-        const auto language = hooks.audioLanguage(*input, extras.audioStream);
-        if (language && !language->empty() && *language != "und" && !hasControlBytes(*language)) {
+    if (globalTagsOnly && input) {
+        if (const auto language = usableLanguage(*input, extras, hooks)) {
             options.push_back("-metadata");
             options.push_back("language=" + *language);
         }
@@ -336,6 +343,13 @@ Plan translate(const std::vector<std::string>& args, const Hooks& hooks, const E
         }
         plan.muxer = {"-nostdin", "-y",  "-hide_banner", "-nostats", "-loglevel", "error",
                       "-f",       "amr", "-i",           "pipe:0",   "-c:a",      "copy"};
+        // The muxer never sees the source, so the stream's language has to be given to it.
+        if (firstInput) {
+            if (const auto language = usableLanguage(firstInputPath, extras, hooks)) {
+                plan.muxer.push_back("-metadata:s:a:0");
+                plan.muxer.push_back("language=" + *language);
+            }
+        }
         addOutput(plan.muxer, std::nullopt);
         return plan;
     }
