@@ -203,6 +203,11 @@ QString SlowFfmpeg(const QString& dir) {
   return path;
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // Waits, without a time guess, until a file appears (bounded so that a fault fails).
 bool WaitForFile(const QString& path) {
   for (int i = 0; i < 6000 && !QFileInfo::exists(path); ++i) QThread::msleep(20);
@@ -562,14 +567,8 @@ TEST_F(BatchE2E, AFoldersRejectedVideosAreReportedAndOtherFilesPassSilently) {
   QFile::copy(clips->filePath("silent.mp4"), in + "/b silent.mp4");
   QFile whole(clips->filePath("clip.mp4"));
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-  QFile broken(in + "/c broken.mp4");  // the header's first box and nothing else
-  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write(whole.read(64));
-  broken.close();
-  QFile text(in + "/d notes.txt");
-  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-  text.write("just words");
-  text.close();
+  ASSERT_TRUE(WriteFile(in + "/c broken.mp4", whole.read(64)));  // the header's first box and nothing else
+  ASSERT_TRUE(WriteFile(in + "/d notes.txt", "just words"));
   QProcess picture;
   picture.start("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48", "-frames:v", "1",
                            in + "/e picture.jpg"});
@@ -588,17 +587,11 @@ TEST_F(BatchE2E, AFoldersRejectedVideosAreReportedAndOtherFilesPassSilently) {
 // --copy-audio, --jobs and --skip-existing take their defaults from the
 // settings file; the options override them.
 TEST_F(BatchE2E, SettingsGiveCopySkipAndJobsDefaultsThatOptionsOverride) {
-  QFile ini(work.filePath("strings.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[Sonolift]\nCopyAudio=1\nJobs=2\nSkipExisting=1\n");
-  ini.close();
+  ASSERT_TRUE(WriteFile(work.filePath("strings.ini"), "[Sonolift]\nCopyAudio=1\nJobs=2\nSkipExisting=1\n"));
   const QString in = work.filePath("in");
   QDir().mkpath(in);
   for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) QFile::copy(clips->filePath("clip.mp4"), in + "/" + name);
-  QFile existing(outDir + "/one.M4A");
-  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-  existing.write("made before");
-  existing.close();
+  ASSERT_TRUE(WriteFile(outDir + "/one.M4A", "made before"));
 
   Result r = Batch({"-f", "m4a", "-o", outDir, in});
   EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
@@ -616,26 +609,22 @@ TEST_F(BatchE2E, SettingsGiveCopySkipAndJobsDefaultsThatOptionsOverride) {
 // waits (bounded, so a fault fails instead of hanging) until the other has
 // started, and says whether it saw it.
 TEST_F(BatchE2E, JobsFromTheSettingsRunSideBySide) {
-  QFile ini(work.filePath("strings.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[Sonolift]\nJobs=2\n");
-  ini.close();
+  const QString ini = work.filePath("strings.ini");
+  ASSERT_TRUE(WriteFile(ini, "[Sonolift]\nJobs=2\n"));
   const QString mark = work.filePath("mark");
   const QString script = work.filePath("meeting-ffmpeg");
-  QFile f(script);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("#!/bin/sh\n"
-          "case \" $* \" in\n"
-          "  *\" -vn \"*) echo $$ >> \"$MARK.pids\"; i=0\n"
-          "    while [ \"$(wc -l < \"$MARK.pids\")\" -lt 2 ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done\n"
-          "    [ \"$(wc -l < \"$MARK.pids\")\" -ge 2 ] && echo met >> \"$MARK.met\" ;;\n"
-          "esac\n"
-          "exec ffmpeg \"$@\"\n");
-  f.close();
-  f.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(WriteFile(script,
+                        "#!/bin/sh\n"
+                        "case \" $* \" in\n"
+                        "  *\" -vn \"*) echo $$ >> \"$MARK.pids\"; i=0\n"
+                        "    while [ \"$(wc -l < \"$MARK.pids\")\" -lt 2 ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done\n"
+                        "    [ \"$(wc -l < \"$MARK.pids\")\" -ge 2 ] && echo met >> \"$MARK.met\" ;;\n"
+                        "esac\n"
+                        "exec ffmpeg \"$@\"\n"));
+  QFile::setPermissions(script, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("SONOLIFT_INI", ini.fileName());
+  env.insert("SONOLIFT_INI", ini);
   env.insert("SONOLIFT_FFMPEG", script);
   env.insert("MARK", mark);
   p.setProcessEnvironment(env);
