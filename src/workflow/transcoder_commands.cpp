@@ -6,7 +6,7 @@
 #include "file_names.h"
 
 const QStringList& FormatList() {
-  static const QStringList list{"MP3", "MP4", "3GP", "WMA", "WAV", "AU", "AIFF", "OGG"};
+  static const QStringList list{"MP3", "MP4", "3GP", "WMA", "WAV", "AU", "AIFF", "OGG", "FLAC", "OPUS", "M4A"};
   return list;
 }
 const QStringList& SampleRateList() {

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The choice lists; their texts go verbatim into commands and file names.
-const QStringList& FormatList();      // MP3 MP4 3GP WMA WAV AU AIFF OGG
+const QStringList& FormatList();      // MP3 MP4 3GP WMA WAV AU AIFF OGG FLAC OPUS M4A
 const QStringList& SampleRateList();  // 11025 22050 44100
 const QStringList& BitRateList();     // 16 ... 320 (kbit/s)
 const QStringList& NamingList();      // according to input file name / with number
