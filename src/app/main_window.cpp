@@ -225,7 +225,11 @@ void TMainWindow::ShowPage(TPage page) {
   }
 }
 void TMainWindow::SetInfoText(const QString& text) { w_.labelInfo->SetCaption(text); }
-void TMainWindow::SetStatusText(const QString& text) { w_.sbConvert->Panel(1)->SetText(text); }
+void TMainWindow::SetStatusText(const QString& text) {
+  w_.sbConvert->Panel(1)->SetText(text);
+  // A batch's end names the output folder, which the panel may not hold whole.
+  w_.sbConvert->setToolTip(text);
+}
 void TMainWindow::SetProgress(int percent) { w_.progConvert->SetPosition(percent); }
 
 void TMainWindow::SetBatchRunning(bool running) {

@@ -301,7 +301,8 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   w.ckMono = CheckBox(w.grpEncoding, QStringLiteral("Mono"));
   w.ckMono->setObjectName(QStringLiteral("ckMono"));
   eg->addWidget(w.ckMono, 0, 2);
-  eg->addWidget(Label(w.grpEncoding, QStringLiteral("Audio sample rate(kHz):")), 1, 0);
+  TTeLabel* rateLabel = Label(w.grpEncoding, QStringLiteral("Audio sample rate(kHz):"));
+  eg->addWidget(rateLabel, 1, 0);
   w.cbAudioSampleRate = Choice(w.grpEncoding, "cbAudioSampleRate", SampleRateList());
   eg->addWidget(w.cbAudioSampleRate, 1, 1);
   eg->addWidget(Label(w.grpEncoding, QStringLiteral("Audio bit rate:")), 2, 0);
@@ -324,6 +325,8 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   w.ckSkipExisting->setObjectName(QStringLiteral("ckSkipExisting"));
   mg->addWidget(w.ckSkipExisting, 2, 0, 1, 3);
   mg->setColumnStretch(2, 1);
+  // The jobs list stands under the encoding lists.
+  mg->setColumnMinimumWidth(0, rateLabel->sizeHint().width());
   options->addWidget(w.grpMore);
   options->addStretch(1);
   w.pages->addWidget(w.panelOption);

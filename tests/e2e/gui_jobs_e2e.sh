@@ -5,11 +5,13 @@
 # window closes once the batch has ended. FORMAT (default MP3) picks the format by
 # its name in the list; COPY=1 turns on "Keep the original audio" (the clips' AAC
 # is then kept, e.g. with FORMAT=M4A). SHOTS=DIR keeps a screenshot of the running
-# batch and one of its end there. Usage: gui_jobs_e2e.sh BIN_DIR
+# batch (SHOT_AFTER seconds after Extract, default 0.5) and one of its end there;
+# CLIP_SECONDS (default 20) sets the clips' length. Usage: gui_jobs_e2e.sh BIN_DIR
 set -euo pipefail
 bin=$1
 format=${FORMAT:-MP3}
 copy=${COPY:-0}
+seconds=${CLIP_SECONDS:-20}
 for tool in ffmpeg ffprobe import; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
@@ -28,8 +30,8 @@ rate=44100
 mkdir -p "$work/in" "$work/out"
 clips=()
 for n in 1 2 3 4; do
-  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=160x120:rate=15:duration=20" \
-    -f lavfi -i "sine=frequency=$((300 + n * 100)):duration=20:sample_rate=44100" -ac 2 -shortest \
+  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=160x120:rate=15:duration=$seconds" \
+    -f lavfi -i "sine=frequency=$((300 + n * 100)):duration=$seconds:sample_rate=44100" -ac 2 -shortest \
     -c:v mpeg4 -c:a aac "$work/in/clip $n.mp4"
   clips+=("$work/in/clip $n.mp4")
 done
@@ -47,7 +49,7 @@ ext=$format
 done_count() { local c=0 n; for n in 1 2 3 4; do [ -s "$work/out/clip $n.$ext" ] && c=$((c + 1)); done; echo $c; }
 if [ -n "${SHOTS:-}" ]; then
   mkdir -p "$SHOTS"
-  sleep 0.5
+  sleep "${SHOT_AFTER:-0.5}"
   import -window root "$SHOTS/jobs-running-$format.png"
 fi
 for _ in $(seq 600); do [ "$(done_count)" = 4 ] && break; sleep 0.1; done
