@@ -4,7 +4,7 @@
 # chosen format, 44100 Hz (48000 for Opus) and two channels (ffprobe), and the
 # window closes once the batch has ended. FORMAT (default MP3) picks the format by
 # its name in the list; COPY=1 turns on "Keep the original audio" (the clips' AAC
-# is then kept, e.g. with FORMAT=M4A). SHOTS=DIR keeps a screenshot of the running
+# is then kept, e.g. with FORMAT=M4A, and 22050 Hz chosen does not show). SHOTS=DIR keeps a screenshot of the running
 # batch (SHOT_AFTER seconds after Extract, default 0.5) and one of its end there;
 # CLIP_SECONDS (default 20) sets the clips' length. Usage: gui_jobs_e2e.sh BIN_DIR
 set -euo pipefail
@@ -35,8 +35,15 @@ for n in 1 2 3 4; do
     -c:v mpeg4 -c:a aac "$work/in/clip $n.mp4"
   clips+=("$work/in/clip $n.mp4")
 done
-printf '[Common]\nstrOutputDir=%s/\ncbFileFormat=%d\ncbAudioSampleRate=2\ncbAudioBitRate=7\nckMono=0\n[Sonolift]\nJobs=2\nCopyAudio=%d\n' \
-  "$work/out" "$index" "$copy" > "$work/strings.ini"
+# Kept audio keeps the clips' 44100 Hz; 22050 Hz is chosen then, so a converted
+# output would show.
+rateIndex=2
+if [ "$copy" = 1 ]; then
+  rateIndex=1
+  case "$format" in MP4|M4A|3GP) want=aac ;; *) rate=22050 ;; esac
+fi
+printf '[Common]\nstrOutputDir=%s/\ncbFileFormat=%d\ncbAudioSampleRate=%d\ncbAudioBitRate=7\nckMono=0\n[Sonolift]\nJobs=2\nCopyAudio=%d\n' \
+  "$work/out" "$index" "$rateIndex" "$copy" > "$work/strings.ini"
 
 SONOLIFT_INI="$work/strings.ini" QT_QPA_PLATFORM=xcb "$bin/sonolift" "${clips[@]}" >"$work/log" 2>&1 &
 app=$!
@@ -65,9 +72,6 @@ for n in 1 2 3 4; do
   f="$work/out/clip $n.$ext"
   got=$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate,channels \
     -of default=nw=1:nk=1 "$f" | tr '\n' ' ')
-  case "$format" in
-    M4A|MP4) [ "$copy" = 1 ] && want=aac ;;
-  esac
   [ -z "$want" ] || [ "$got" = "$want $rate 2 " ] || { echo "clip $n.$ext: '$got', wanted '$want $rate 2'"; exit 1; }
 done
 grep -q '^Jobs=2' "$work/strings.ini" || { echo "Jobs not kept"; cat "$work/strings.ini"; exit 1; }
