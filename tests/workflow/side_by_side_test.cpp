@@ -59,20 +59,23 @@ TEST_F(WorkflowTest, SeveralJobsRunRowsAtOnceAndNameOutputsInListOrder) {
   EXPECT_TRUE(view.running);
   EXPECT_TRUE(view.status.startsWith("Batch converting")) << view.status.toStdString();
   EXPECT_FALSE(ctl->FormClose());  // busy while its jobs run
+  // A file dropped meanwhile waits, then joins this batch.
+  ctl->DropFiles({Clip("late.mp4")});
+  EXPECT_EQ(view.rows.size(), 3u);
 
   // The second row's job ends first, the first row's last.
   Open(gateY);
   ASSERT_TRUE(WaitFor([&] { return view.rows[1].progress == "Done" && view.rows[2].progress == "Done"; }));
   Open(gateX);
   ASSERT_TRUE(WaitFor([&] { return !ctl->Busy(); }));
-  EXPECT_EQ(States(), (QStringList{"Done", "Done", "Done"}));
+  EXPECT_EQ(States(), (QStringList{"Done", "Done", "Done", "Done"}));
   const QHash<QString, QString> outputs = OutputsByInput(Calls());
   EXPECT_EQ(outputs.value(inDir + "x/clip.mp4"), outDir + "clip.MP3");
   EXPECT_EQ(outputs.value(inDir + "y/clip.mp4"), outDir + "clip(1).MP3");
   EXPECT_EQ(outputs.value(inDir + "z/clip.mp4"), outDir + "clip(2).MP3");
   EXPECT_EQ(view.progressValues.back(), 100);
   EXPECT_FALSE(view.running);
-  EXPECT_EQ(EndStatus(), "3 done, 0 failed, 0 skipped, 0 stopped; files in " + outDir);
+  EXPECT_EQ(EndStatus(), "4 done, 0 failed, 0 skipped, 0 stopped; files in " + outDir);
   EXPECT_TRUE(ctl->FormClose());
 }
 
