@@ -666,7 +666,11 @@ void TfrmMain::btnStopConvertClick() {
   }
   FinishBatch();
   // The killed transcoder lets go of its output in this time.
-  QThread::msleep(500);
+  QThread::msleep(kStopGraceMs);
+  RemoveStoppedOutput();
+}
+
+void TfrmMain::RemoveStoppedOutput() {
   if (!OutputFile_.isEmpty() && conversionActive_) {
     DeleteScriptFile();
     // What was there before the job (overwrite on) is no partial output.

@@ -59,6 +59,11 @@ class TfrmMain {
   void ConvertTerminated(TRedirector* sender);
   void FinishBatch();
   static qint64 FileSizeOf(const QString& path);
+  // Stop in halves, for several controllers stopped at once: FinishBatch ends
+  // the batch and kills its job; once the killed transcoder has let go of its
+  // output (kStopGraceMs), RemoveStoppedOutput removes the partial output.
+  static constexpr int kStopGraceMs = 500;
+  void RemoveStoppedOutput();
 
   // File list.
   void AddVideoFile(const QString& path);

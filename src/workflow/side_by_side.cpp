@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include "app_error.h"
@@ -94,8 +95,16 @@ void TSideBySide::Wake() {
 
 void TSideBySide::Stop() {
   stopped_ = true;
+  // Every job killed first, then one wait for them all, then their outputs.
+  std::vector<TfrmMain*> stopped;
   for (auto& w : workers_)
-    if (w->Busy()) RunGuarded([&] { w->btnStopConvertClick(); });
+    if (w->Busy()) {
+      RunGuarded([&] { w->FinishBatch(); });
+      stopped.push_back(w.get());
+    }
+  if (stopped.empty()) return;
+  QThread::msleep(TfrmMain::kStopGraceMs);
+  for (TfrmMain* w : stopped) RunGuarded([&] { w->RemoveStoppedOutput(); });
 }
 
 bool TSideBySide::Busy() const {
