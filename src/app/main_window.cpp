@@ -140,6 +140,7 @@ int TMainWindow::RowCount() const { return w_.lvFiles->topLevelItemCount(); }
 void TMainWindow::AddRow(const QString& fileName, const QString& information) {
   auto* item = new QTreeWidgetItem(QStringList{fileName, information, QString()});
   item->setToolTip(0, fileName);
+  item->setToolTip(1, information);
   w_.lvFiles->addTopLevelItem(item);
 }
 
