@@ -11,127 +11,23 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <dirent.h>
-#include <functional>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "app_error.h"
 #include "console_view.h"
 #include "file_names.h"
-#include "ini_file.h"
+#include "list_file.h"
 #include "main_form.h"
 #include "media_kind.h"
 #include "output_parser.h"
+#include "side_by_side.h"
 #include "termination_signals.h"
 #include "transcoder_commands.h"
 #include "ui_thread.h"
 
 namespace {
-
-// A view for a controller that converts rows of the console's list: the list,
-// the choices and messages are the console's; the rest of a window is not there.
-class TSlotView : public IMainView {
- public:
-  explicit TSlotView(TConsoleView& console) : c_(console) {}
-  const TfrmMain* worker = nullptr;
-
-  int RowCount() const override { return c_.RowCount(); }
-  void AddRow(const QString& f, const QString& i) override { c_.AddRow(f, i); }
-  QString RowFileName(int row) const override { return c_.RowFileName(row); }
-  QString RowProgress(int row) const override { return c_.RowProgress(row); }
-  void SetRowProgress(int row, const QString& text) override {
-    c_.SetRowProgressOf(row, text, worker ? worker->OutputFile() : QString(), worker ? worker->JobNote() : QString());
-  }
-  void DeleteRow(int) override {}
-  void ClearRows() override {}
-  std::vector<int> SelectedRows() const override { return {}; }
-  int FormatIndex() const override { return c_.FormatIndex(); }
-  void SetFormatIndex(int) override {}
-  int SampleRateIndex() const override { return c_.SampleRateIndex(); }
-  void SetSampleRateIndex(int) override {}
-  int BitRateIndex() const override { return c_.BitRateIndex(); }
-  void SetBitRateIndex(int) override {}
-  bool Mono() const override { return c_.Mono(); }
-  void SetMono(bool) override {}
-  QString DirectoryText() const override { return c_.DirectoryText(); }
-  void SetDirectoryText(const QString&) override {}
-  bool OverWriteChecked() const override { return c_.OverWriteChecked(); }
-  void SetOverWriteChecked(bool) override {}
-  int NamingIndex() const override { return c_.NamingIndex(); }
-  void SetNamingIndex(int) override {}
-  void FocusDirectory() override {}
-  void ShowPage(TPage) override {}
-  void SetInfoText(const QString&) override {}
-  void SetStatusText(const QString&) override {}
-  void SetProgress(int) override {}
-  void SetBatchRunning(bool) override {}
-  void SetCaption(const QString&) override {}
-  void ShowMessage(const QString& text) override { c_.ShowMessage(text); }
-  void OpenDocument(const QString&) override {}
-  void TerminateApplication() override {}
-  std::optional<QStringList> RunOpenDialog(const TFileDialogSpec&) override { return std::nullopt; }
-  std::optional<QString> RunSaveDialog(const TFileDialogSpec&) override { return std::nullopt; }
-  std::optional<QString> RunDirectoryDialog(const QString&) override { return std::nullopt; }
-
- private:
-  TConsoleView& c_;
-};
-
-struct TFoundFile {
-  QString path;
-  QString subfolder;  // relative to the folder given, "" for its top
-};
-
-// Every file below a folder, in name order (byte order of the relative
-// paths), hidden files and folders left out; links to folders are not
-// followed, so no loop can catch the walk.
-std::vector<TFoundFile> FilesBelow(const QString& root) {
-  std::vector<TFoundFile> found;
-  std::function<void(const QString&, const QString&)> walk = [&](const QString& dir, const QString& rel) {
-    DIR* d = ::opendir(EncodeFileName(dir).constData());
-    if (!d) return;
-    std::vector<QByteArray> names;
-    while (const dirent* e = ::readdir(d))
-      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
-    for (const QByteArray& n : names) {
-      const QString name = DecodeFileName(n);
-      const QString path = dir + u'/' + name;
-      struct stat st;
-      if (::lstat(EncodeFileName(path).constData(), &st) != 0) continue;
-      if (S_ISDIR(st.st_mode))
-        walk(path, rel.isEmpty() ? name : rel + u'/' + name);
-      else if (IsRegularFile(path) && UpperExtension(name) != u".LST")
-        found.push_back({path, rel});
-    }
-  };
-  QString start = AbsoluteFileName(root);
-  while (start.size() > 1 && start.endsWith(u'/')) start.chop(1);
-  walk(start, QString());
-  return found;
-}
-
-// What the window's "More" options leave in the settings file for us.
-struct TBatchDefaults {
-  bool CopyAudio = false;
-  int Jobs = 1;
-  bool SkipExisting = false;
-};
-
-TBatchDefaults ReadBatchDefaults(const TIniFile* settings) {
-  TBatchDefaults d;
-  if (!settings) return d;
-  const QString section = QStringLiteral("Sonolift");
-  d.CopyAudio = settings->ReadInteger(section, QStringLiteral("CopyAudio"), 0) != 0;
-  d.SkipExisting = settings->ReadInteger(section, QStringLiteral("SkipExisting"), 0) != 0;
-  const int jobs = settings->ReadInteger(section, QStringLiteral("Jobs"), 1);
-  d.Jobs = jobs >= 1 && jobs <= 64 ? jobs : 1;
-  return d;
-}
 
 // True when the file's first bytes are those of a video container.
 bool LooksLikeVideoFile(const QString& path) {
@@ -284,18 +180,16 @@ int main(int argc, char* argv[]) {
   controller.btnBatchClick();
   if (controller.CurrentPage() != TPage::Batch) return 1;
 
-  // The controllers of a batch run side by side (--jobs), declared before the
-  // signal handler that stops them.
-  std::vector<std::unique_ptr<TSlotView>> slotViews;
-  std::vector<std::unique_ptr<TfrmMain>> workers;
+  // The jobs of a batch run side by side (--jobs), made before the signal
+  // handler that stops them.
+  std::unique_ptr<TSideBySide> sideBySide;
   int stoppedBy = 0;  // the signal that stopped us
   WatchTerminationSignals([&](int signal) {
     if (stoppedBy) return;
     stoppedBy = signal;
     // A batch stops as with Stop; files being added are abandoned at once.
     RunGuarded([&] {
-      for (auto& w : workers)
-        if (w->Busy()) w->btnStopConvertClick();
+      if (sideBySide) sideBySide->Stop();
       if (controller.Busy())
         controller.btnStopConvertClick();
       else
@@ -306,41 +200,24 @@ int main(int argc, char* argv[]) {
   // Outputs of files found in folders go into their sub-folder when asked.
   QHash<int, QString> subfolders;
   if (cli.isSet(keepTree)) controller.OutputSubfolder = [&](int row) { return subfolders.value(row); };
-  const TBatchDefaults defaults = ReadBatchDefaults(controller.Settings());
-  controller.SkipExisting = cli.isSet(skipExisting) || (defaults.SkipExisting && !cli.isSet(noSkipExisting));
-  controller.CopyAudio = cli.isSet(copyAudio) || (defaults.CopyAudio && !cli.isSet(noCopyAudio));
-  if (jobs == 0) jobs = defaults.Jobs;
+  // The settings' defaults (the window's "More" options) are the
+  // controller's already; the options override them.
+  if (cli.isSet(skipExisting) || cli.isSet(noSkipExisting)) controller.SkipExisting = cli.isSet(skipExisting);
+  if (cli.isSet(copyAudio) || cli.isSet(noCopyAudio)) controller.CopyAudio = cli.isSet(copyAudio);
+  if (jobs == 0) jobs = controller.Jobs;
+  controller.Jobs = 1;  // the jobs side by side are ours, below
 
-  // Side by side (--jobs): one controller with its own runner per slot, all
-  // over the one list, taking its rows in order and sharing the batch's
-  // output names. They start on the first rows while later files are still
-  // being added, and wait when they have caught up with the adding.
-  int next = 0;
-  const auto nextRow = [&] { return stoppedBy || next >= view.RowCount() ? -1 : next++; };
-  const auto wakeWorkers = [&] {
-    for (auto& w : workers)
-      if (!stoppedBy && next < view.RowCount() && !w->Busy() && !w->Runner()->Running())
-        RunGuarded([&] { w->RunBatchRows(nextRow); });
-  };
-  const auto anyWorkerRunning = [&] {
-    for (auto& w : workers)
-      if (w->Busy() || w->Runner()->Running()) return true;
-    return false;
-  };
+  // Side by side (--jobs): the jobs start on the first rows while later
+  // files are still being added, and wait when they have caught up with the
+  // adding.
   if (jobs > 1) {
     view.SetParallel(true);
     view.StartClock();
-    const auto outputs = std::make_shared<QSet<QString>>();
-    for (int k = 0; k < jobs; ++k) {
-      auto slotView = std::make_unique<TSlotView>(view);
-      auto worker = std::make_unique<TfrmMain>(*slotView, startOptions);
-      slotView->worker = worker.get();
-      worker->AdoptSettingsFrom(controller);
-      worker->ShareBatchOutputs(outputs);
-      slotViews.push_back(std::move(slotView));
-      workers.push_back(std::move(worker));
-    }
-    view.OnRowAdded = wakeWorkers;
+    sideBySide = std::make_unique<TSideBySide>(
+        view, controller, startOptions, jobs, [&view](int row, const QString& text, const TfrmMain& worker) {
+          view.SetRowProgressOf(row, text, worker.OutputFile(), worker.JobNote());
+        });
+    view.OnRowAdded = [&] { sideBySide->Wake(); };
   }
 
   bool allAccepted = true;
@@ -377,21 +254,21 @@ int main(int argc, char* argv[]) {
   if (view.Rejected() > 0 || view.Failures() > 0) allAccepted = false;
   view.OnRowAdded = nullptr;
   if (stoppedBy || view.RowCount() == 0) {
-    while (anyWorkerRunning()) ProcessUiEventsWaiting();
+    while (sideBySide && sideBySide->Running()) ProcessUiEventsWaiting();
     view.EndLiveLine();
     view.PrintSummary();
     return stoppedBy ? 128 + stoppedBy : 1;
   }
 
-  if (workers.empty()) {
+  if (!sideBySide) {
     view.StartClock();
     RunGuarded([&] { controller.btnConvertClick(); });
     while (controller.Busy()) ProcessUiEventsWaiting();
     // The stopped job's end still has to come in.
     while (controller.Runner()->Running()) ProcessUiEventsWaiting();
   } else {
-    wakeWorkers();
-    while (anyWorkerRunning()) ProcessUiEventsWaiting();
+    sideBySide->Wake();
+    while (sideBySide->Running()) ProcessUiEventsWaiting();
   }
   view.EndLiveLine();
 

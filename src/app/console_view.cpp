@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "batch_report.h"
 #include "file_names.h"
 #include "list_file.h"
 #include "main_form.h"
@@ -66,15 +67,6 @@ void TConsoleView::SetProgress(int percent) {
 }
 
 namespace {
-// The share of a row done: 1 when it ended, its percentage while it runs.
-double RowShare(const QString& progress) {
-  if (progress.isEmpty()) return 0;
-  if (!progress.endsWith(u'%')) return 1;
-  QString pct = progress.left(progress.size() - 1);
-  pct.replace(u',', u'.');
-  return pct.toDouble() / 100;
-}
-
 QString ShortName(const QString& path, int width) {
   QString name = PrintableFileName(path);
   name = name.mid(name.lastIndexOf(u'/') + 1);
@@ -118,14 +110,6 @@ void TConsoleView::DrawLive(int row) {
   liveShown_ = true;
 }
 
-namespace {
-QString Duration(qint64 ms) {
-  const qint64 s = (ms + 500) / 1000;
-  return s >= 3600 ? QString::asprintf("%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60)
-                   : QString::asprintf("%lld:%02lld", s / 60, s % 60);
-}
-}  // namespace
-
 QString TConsoleView::TimeLeft(int row) const {
   // The share of the batch done: whole rows before this one, and this one's
   // percentage; the rest is assumed to go at the same pace.
@@ -136,9 +120,8 @@ QString TConsoleView::TimeLeft(int row) const {
 
 QString TConsoleView::TimeLeftAt(double done) const {
   if (!clock_.isValid()) return QString();
-  const qint64 elapsed = clock_.elapsed();
-  if (done < 0.01 || elapsed < 2000) return QString();
-  return QStringLiteral("  about %1 left").arg(Duration(qint64(elapsed * (1 - done) / done)));
+  const QString left = TimeLeftText(clock_.elapsed(), done);
+  return left.isEmpty() ? left : QStringLiteral("  ") + left;
 }
 
 void TConsoleView::FlushFinished(bool all) {
@@ -155,23 +138,9 @@ void TConsoleView::FlushFinished(bool all) {
 void TConsoleView::PrintSummary() {
   FlushFinished(true);
   EndLiveLine();
-  int done = 0, failed = rejected_, skipped = 0, stopped = 0;
-  for (const Row& r : rows_) {
-    if (r.progress == u"Done")
-      ++done;
-    else if (r.progress == u"Skipped")
-      ++skipped;
-    else if (r.progress == u"Error")
-      ++failed;
-    else
-      ++stopped;  // Abort, or never reached after Stop
-  }
-  Print(stdout, QStringLiteral("%1 done, %2 failed, %3 skipped, %4 stopped in %5\n")
-                    .arg(done)
-                    .arg(failed)
-                    .arg(skipped)
-                    .arg(stopped)
-                    .arg(clock_.isValid() ? Duration(clock_.elapsed()) : QStringLiteral("0:00")));
+  TBatchCounts counts = CountBatchRows(*this);
+  counts.Failed += rejected_;
+  Print(stdout, BatchSummaryText(counts, clock_.isValid() ? clock_.elapsed() : 0) + u'\n');
 }
 
 void TConsoleView::ShowMessage(const QString& text) {

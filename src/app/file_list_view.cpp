@@ -49,6 +49,11 @@ void TFileListView::FitColumns() {
   header()->resizeSection(1, std::clamp(room - header()->sectionSize(0) - progress, kInformationMinimum, 150));
 }
 
+void TFileListView::SetColumnWidths(const QList<int>& widths) {
+  fitted_ = true;
+  for (int i = 0; i < widths.size() && i < columnCount(); ++i) header()->resizeSection(i, std::max(widths[i], 20));
+}
+
 void TFileListView::showEvent(QShowEvent* event) {
   TTeListView::showEvent(event);
   if (fitted_) return;

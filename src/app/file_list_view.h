@@ -11,6 +11,9 @@ class TFileListView : public TTeListView {
  public:
   explicit TFileListView(QWidget* parent = nullptr);
 
+  // Widths the user left them at: kept instead of the first fit.
+  void SetColumnWidths(const QList<int>& widths);
+
   std::function<void(int key)> OnKeyDown;
   std::function<void(const QStringList& files)> OnDropFiles;
 

@@ -3,6 +3,7 @@
 #include "main_window_themes.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDBusConnection>
@@ -28,6 +29,7 @@
 #include "te_hint.h"
 #include "te_sedit.h"
 #include "theme_switcher.h"
+#include "transcoder_commands.h"
 #include "te_label.h"
 #include "te_dialogs.h"
 #include "te_message.h"
@@ -118,9 +120,17 @@ void TMainWindow::Connect() {
   on(w_.btnDir, &TfrmMain::btnDirClick);
   w_.labelHome->OnClick = [c] { RunGuarded([c] { c->labelHomeClick(); }); };
   w_.lvFiles->OnKeyDown = [c](int key) { c->lvFilesKeyDown(key); };
+  connect(w_.cbFileFormat, &QComboBox::currentIndexChanged, this, [this] { FitChoicesToFormat(); });
   w_.lvFiles->OnDropFiles = [c](const QStringList& files) { c->DropFiles(files); };
   connect(w_.lvFiles, &QTreeWidget::itemDoubleClicked, this,
           [c](QTreeWidgetItem*, int) { RunGuarded([c] { c->lvFilesDblClick(); }); });
+}
+
+void TMainWindow::FitChoicesToFormat() {
+  // A lossless format has no bit rate; Opus is always encoded at 48 kHz.
+  const QString format = FormatList().value(FormatIndex());
+  w_.cbAudioBitRate->setEnabled(format != u"FLAC");
+  w_.cbAudioSampleRate->setEnabled(format != u"OPUS");
 }
 
 // ---- Rows ------------------------------------------------------------------------
@@ -130,6 +140,7 @@ int TMainWindow::RowCount() const { return w_.lvFiles->topLevelItemCount(); }
 void TMainWindow::AddRow(const QString& fileName, const QString& information) {
   auto* item = new QTreeWidgetItem(QStringList{fileName, information, QString()});
   item->setToolTip(0, fileName);
+  item->setToolTip(1, information);
   w_.lvFiles->addTopLevelItem(item);
 }
 
@@ -144,7 +155,11 @@ QString TMainWindow::RowProgress(int row) const {
 }
 
 void TMainWindow::SetRowProgress(int row, const QString& text) {
-  if (auto* item = w_.lvFiles->topLevelItem(row)) item->setText(2, text);
+  auto* item = w_.lvFiles->topLevelItem(row);
+  if (!item) return;
+  item->setText(2, text);
+  // A job that starts is brought into view.
+  if (text == u"0%") w_.lvFiles->scrollToItem(item);
 }
 
 void TMainWindow::DeleteRow(int row) { delete w_.lvFiles->takeTopLevelItem(row); }
@@ -176,6 +191,29 @@ int TMainWindow::NamingIndex() const { return w_.cbNaming->ItemIndex(); }
 void TMainWindow::SetNamingIndex(int index) { w_.cbNaming->SetItemIndex(index); }
 void TMainWindow::FocusDirectory() { w_.edtDirectory->setFocus(Qt::OtherFocusReason); }
 
+std::optional<TMoreOptions> TMainWindow::MoreOptions() const {
+  return TMoreOptions{w_.ckCopyAudio->isChecked(), w_.cbJobs->currentIndex() + 1, w_.ckSkipExisting->isChecked()};
+}
+
+void TMainWindow::SetMoreOptions(const TMoreOptions& options) {
+  w_.ckCopyAudio->setChecked(options.CopyAudio);
+  w_.cbJobs->setCurrentIndex(std::clamp(options.Jobs, 1, w_.cbJobs->count()) - 1);
+  w_.ckSkipExisting->setChecked(options.SkipExisting);
+}
+
+std::optional<TWindowLayout> TMainWindow::WindowLayout() const {
+  TWindowLayout layout;
+  // The size it has when not maximised.
+  layout.Size = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+  for (int i = 0; i < w_.lvFiles->columnCount(); ++i) layout.Columns << w_.lvFiles->columnWidth(i);
+  return layout;
+}
+
+void TMainWindow::SetWindowLayout(const TWindowLayout& layout) {
+  if (!layout.Size.isEmpty()) resize(layout.Size.expandedTo(minimumSize()));
+  if (layout.Columns.size() == w_.lvFiles->columnCount()) w_.lvFiles->SetColumnWidths(layout.Columns);
+}
+
 // ---- Pages and status ------------------------------------------------------------------
 
 void TMainWindow::ShowPage(TPage page) {
@@ -188,7 +226,11 @@ void TMainWindow::ShowPage(TPage page) {
   }
 }
 void TMainWindow::SetInfoText(const QString& text) { w_.labelInfo->SetCaption(text); }
-void TMainWindow::SetStatusText(const QString& text) { w_.sbConvert->Panel(1)->SetText(text); }
+void TMainWindow::SetStatusText(const QString& text) {
+  w_.sbConvert->Panel(1)->SetText(text);
+  // A batch's end names the output folder, which the panel may not hold whole.
+  w_.sbConvert->setToolTip(text);
+}
 void TMainWindow::SetProgress(int percent) { w_.progConvert->SetPosition(percent); }
 
 void TMainWindow::SetBatchRunning(bool running) {
@@ -325,8 +367,39 @@ QStringList QtFilters(const QStringList& filters) {
 }
 }  // namespace
 
+namespace {
+// The dialog that adds files also takes a folder: one selected in its list and
+// opened with its button (or typed) is the answer, not entered; a double click
+// still goes into it.
+class TFilesOrFolderDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  bool TakeFolders = false;
+  void accept() override {
+    if (!TakeFolders) {
+      QFileDialog::accept();
+      return;
+    }
+    const QStringList chosen = selectedFiles();
+    const QString here = QDir::cleanPath(directory().absolutePath());
+    const bool folders = !chosen.isEmpty() && std::all_of(chosen.begin(), chosen.end(), [&](const QString& f) {
+      return IsDirectory(f) && QDir::cleanPath(f) != here;
+    });
+    if (folders)
+      QDialog::accept();
+    else
+      QFileDialog::accept();
+  }
+};
+}  // namespace
+
 std::optional<QStringList> TMainWindow::RunOpenDialog(const TFileDialogSpec& spec) {
-  QFileDialog dialog(this, spec.Title);
+  TFilesOrFolderDialog dialog(this, spec.Title);
+  // Qt's own dialog for adding, where a folder can be the answer.
+  if (spec.MultiSelect) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.TakeFolders = true;
+  }
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(spec.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dialog.setNameFilters(QtFilters(spec.Filters));

@@ -47,12 +47,15 @@ struct TMainWindowWidgets {
   // Panel 0 holds the progress bar, panel 1 shows the state text.
   TTeStatusBar* sbConvert;
   TTeProgressBar* progConvert;
-  TTeGroupBox *grpOutput, *grpEncoding;
+  TTeGroupBox *grpOutput, *grpEncoding, *grpMore;
   TTeSEdit* edtDirectory;
   QPushButton* btnDir;
   TTeComboBox* cbNaming;
   TTeSComboBox *cbFileFormat, *cbAudioSampleRate, *cbAudioBitRate;
   QCheckBox *checkOverWrite, *ckMono;
+  // "More": the batch program's powers.
+  QCheckBox *ckCopyAudio, *ckSkipExisting;
+  TTeSComboBox* cbJobs;  // 1 ... the number of processors
 };
 
 // Makes every control with its caption, hint, size and font on the window.
@@ -114,6 +117,10 @@ class TMainWindow : public QWidget, public IMainView {
   int NamingIndex() const override;
   void SetNamingIndex(int index) override;
   void FocusDirectory() override;
+  std::optional<TMoreOptions> MoreOptions() const override;
+  void SetMoreOptions(const TMoreOptions& options) override;
+  std::optional<TWindowLayout> WindowLayout() const override;
+  void SetWindowLayout(const TWindowLayout& layout) override;
   void ShowPage(TPage page) override;
   void SetInfoText(const QString& text) override;
   void SetStatusText(const QString& text) override;
@@ -135,6 +142,8 @@ class TMainWindow : public QWidget, public IMainView {
 
  private:
   void Connect();
+  // The rate and bit-rate lists as the chosen format takes them.
+  void FitChoicesToFormat();
   void NotifyBatchEnded();
 
   std::unique_ptr<TMainWindowThemes> themes_;

@@ -301,7 +301,8 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   w.ckMono = CheckBox(w.grpEncoding, QStringLiteral("Mono"));
   w.ckMono->setObjectName(QStringLiteral("ckMono"));
   eg->addWidget(w.ckMono, 0, 2);
-  eg->addWidget(Label(w.grpEncoding, QStringLiteral("Audio sample rate(kHz):")), 1, 0);
+  TTeLabel* rateLabel = Label(w.grpEncoding, QStringLiteral("Audio sample rate(kHz):"));
+  eg->addWidget(rateLabel, 1, 0);
   w.cbAudioSampleRate = Choice(w.grpEncoding, "cbAudioSampleRate", SampleRateList());
   eg->addWidget(w.cbAudioSampleRate, 1, 1);
   eg->addWidget(Label(w.grpEncoding, QStringLiteral("Audio bit rate:")), 2, 0);
@@ -309,11 +310,29 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   eg->addWidget(w.cbAudioBitRate, 2, 1);
   eg->setColumnStretch(3, 1);
   options->addWidget(w.grpEncoding);
+
+  w.grpMore = Group(w.panelOption, "grpMore", QStringLiteral("More"));
+  auto* mg = static_cast<QGridLayout*>(w.grpMore->layout());
+  w.ckCopyAudio = CheckBox(w.grpMore, QStringLiteral("Keep the original audio when the format can hold it"));
+  w.ckCopyAudio->setObjectName(QStringLiteral("ckCopyAudio"));
+  mg->addWidget(w.ckCopyAudio, 0, 0, 1, 3);
+  mg->addWidget(Label(w.grpMore, QStringLiteral("Jobs at once")), 1, 0);
+  QStringList jobs;
+  for (int n = 1; n <= TfrmMain::MaxJobs(); ++n) jobs << QString::number(n);
+  w.cbJobs = Choice(w.grpMore, "cbJobs", jobs);
+  mg->addWidget(w.cbJobs, 1, 1);
+  w.ckSkipExisting = CheckBox(w.grpMore, QStringLiteral("Skip files whose output exists"));
+  w.ckSkipExisting->setObjectName(QStringLiteral("ckSkipExisting"));
+  mg->addWidget(w.ckSkipExisting, 2, 0, 1, 3);
+  mg->setColumnStretch(2, 1);
+  // The jobs list stands under the encoding lists.
+  mg->setColumnMinimumWidth(0, rateLabel->sizeHint().width());
+  options->addWidget(w.grpMore);
   options->addStretch(1);
   w.pages->addWidget(w.panelOption);
   // Tab walks the Options page top to down, whatever was made in between.
-  QWidget* order[] = {w.edtDirectory, w.btnDir, w.cbNaming, w.checkOverWrite, w.cbFileFormat, w.ckMono,
-                      w.cbAudioSampleRate, w.cbAudioBitRate};
+  QWidget* order[] = {w.edtDirectory, w.btnDir,        w.cbNaming, w.checkOverWrite, w.cbFileFormat,  w.ckMono,
+                      w.cbAudioSampleRate, w.cbAudioBitRate, w.ckCopyAudio, w.cbJobs,      w.ckSkipExisting};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   w.pages->setCurrentWidget(w.panelBatch);

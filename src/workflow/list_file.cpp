@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "app_error.h"
 #include "file_names.h"
+#include "transcoder_commands.h"
 
 namespace {
 // A line longer than any path the system allows is not a path; it is read
@@ -107,4 +111,31 @@ QString MissingListEntryText(const QString& listFile, const QString& entry) {
 QString NotAListText(const QString& listFile) {
   return QStringLiteral("Not a Sonolift list file (its first line is not \"%1\"): %2")
       .arg(QLatin1String(kListHeader), PrintableFileName(listFile));
+}
+
+std::vector<TFoundFile> FilesBelow(const QString& root) {
+  std::vector<TFoundFile> found;
+  std::function<void(const QString&, const QString&)> walk = [&](const QString& dir, const QString& rel) {
+    DIR* d = ::opendir(EncodeFileName(dir).constData());
+    if (!d) return;
+    std::vector<QByteArray> names;
+    while (const dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& n : names) {
+      const QString name = DecodeFileName(n);
+      const QString path = dir + u'/' + name;
+      struct stat st;
+      if (::lstat(EncodeFileName(path).constData(), &st) != 0) continue;
+      if (S_ISDIR(st.st_mode))
+        walk(path, rel.isEmpty() ? name : rel + u'/' + name);
+      else if (IsRegularFile(path) && UpperExtension(name) != u".LST")
+        found.push_back({path, rel});
+    }
+  };
+  QString start = AbsoluteFileName(root);
+  while (start.size() > 1 && start.endsWith(u'/')) start.chop(1);
+  walk(start, QString());
+  return found;
 }

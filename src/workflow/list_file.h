@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 inline constexpr char kListHeader[] = "#Sonolift File List";
 
@@ -29,3 +30,13 @@ void WriteFileList(const QString& path, const QStringList& paths);
 // list (its first line is not the header); names printable.
 QString MissingListEntryText(const QString& listFile, const QString& entry);
 QString NotAListText(const QString& listFile);
+
+struct TFoundFile {
+  QString path;
+  QString subfolder;  // relative to the folder given, "" for its top
+};
+
+// Every file below a folder, in name order (byte order of the relative
+// paths), hidden files and folders left out; links to folders are not
+// followed, so no loop can catch the walk. List files are left out.
+std::vector<TFoundFile> FilesBelow(const QString& root);

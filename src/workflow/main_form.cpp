@@ -16,8 +16,10 @@
 #include <QTemporaryFile>
 
 #include "app_error.h"
+#include "batch_report.h"
 #include "file_names.h"
 #include "list_file.h"
+#include "side_by_side.h"
 #include "temp_file.h"
 #include "transcoder_commands.h"
 #include "ui_thread.h"
@@ -25,6 +27,8 @@
 namespace {
 
 const QString kSection = QStringLiteral("Common");
+// Our own settings, beside the classic ones.
+const QString kOwnSection = QStringLiteral("Sonolift");
 constexpr int kDeleteKey = 46;
 // A probe only reads a file's header; one that takes longer than this is
 // stuck (a transcoder waiting on a device or a broken stream) and is ended.
@@ -86,6 +90,7 @@ TfrmMain::TfrmMain(IMainView& view, TStartOptions options)
 
 TfrmMain::~TfrmMain() {
   *alive_ = false;
+  sideBySide_.reset();
   SetApplicationErrorHandler(nullptr);
   // Settings are written by FormDestroy only; a controller that never had a
   // window (the console program) leaves them as they were.
@@ -115,9 +120,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
   CurrentPage_ = TPage::None;
   Busy_ = false;
   CompileOutputPatterns();
-  SetApplicationErrorHandler([this, alive = alive_](const QString& message) {
-    if (*alive) AppException(message);
-  });
+  InstallErrorHandler();
 
   GetFileVersionRecord(executablePath_, VersionInfo_);
   Settings_ = std::make_unique<TIniFile>(settingsFile_);
@@ -143,25 +146,61 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     btnBatchClick();
 }
 
+void TfrmMain::InstallErrorHandler() {
+  SetApplicationErrorHandler([this, alive = alive_](const QString& message) {
+    if (*alive) AppException(message);
+  });
+}
+
+int TfrmMain::MaxJobs() { return std::max(1, QThread::idealThreadCount()); }
+
 QString TfrmMain::SelectedText(const QStringList& list, int index) const {
   return index >= 0 && index < list.size() ? list[index] : QString();
 }
 
 void TfrmMain::ReadSettings() {
+  // A new user (no settings file yet) starts from the settings shipped beside
+  // the program, when there are such; a file of the user's own always wins.
+  const TIniFile* from = Settings_.get();
+  std::unique_ptr<TIniFile> seed;
+  const QString shipped = programDir_ + QStringLiteral("strings.ini");
+  if (!PathExists(settingsFile_) && IsRegularFile(shipped) && !SameFileOnDisk(shipped, settingsFile_)) {
+    seed = std::make_unique<TIniFile>(shipped);
+    from = seed.get();
+  }
   // One block: the first error ends it and what was read so far stays.
   try {
     auto select = [](int v, const QStringList& list) { return v >= 0 && v < list.size() ? v : 0; };
-    NamingMode_ = Settings_->ReadInteger(kSection, QStringLiteral("nNaming"), 0);
-    view_.SetBitRateIndex(select(Settings_->ReadInteger(kSection, QStringLiteral("cbAudioBitRate"), 0), BitRateList()));
+    NamingMode_ = from->ReadInteger(kSection, QStringLiteral("nNaming"), 0);
+    view_.SetBitRateIndex(select(from->ReadInteger(kSection, QStringLiteral("cbAudioBitRate"), 0), BitRateList()));
     view_.SetSampleRateIndex(
-        select(Settings_->ReadInteger(kSection, QStringLiteral("cbAudioSampleRate"), 0), SampleRateList()));
-    view_.SetFormatIndex(select(Settings_->ReadInteger(kSection, QStringLiteral("cbFileFormat"), 0), FormatList()));
-    view_.SetMono(Settings_->ReadInteger(kSection, QStringLiteral("ckMono"), 0) != 0);
+        select(from->ReadInteger(kSection, QStringLiteral("cbAudioSampleRate"), 0), SampleRateList()));
+    view_.SetFormatIndex(select(from->ReadInteger(kSection, QStringLiteral("cbFileFormat"), 0), FormatList()));
+    view_.SetMono(from->ReadInteger(kSection, QStringLiteral("ckMono"), 0) != 0);
     NamingMode_ = std::clamp(NamingMode_, 0, 1);
-    OverWrite_ = Settings_->ReadInteger(kSection, QStringLiteral("bOverWrite"), 0) != 0;
-    OutputDir_ = Settings_->ReadString(kSection, QStringLiteral("strOutputDir"), GetMyDocumentsDir());
+    OverWrite_ = from->ReadInteger(kSection, QStringLiteral("bOverWrite"), 0) != 0;
+    OutputDir_ = from->ReadString(kSection, QStringLiteral("strOutputDir"), GetMyDocumentsDir());
     if (!IsDirectory(OutputDir_)) OutputDir_ = GetMyDocumentsDir();
     OutputDir_ = WithSeparator(AbsoluteFileName(OutputDir_));
+  } catch (...) {
+  }
+  try {
+    CopyAudio = from->ReadInteger(kOwnSection, QStringLiteral("CopyAudio"), 0) != 0;
+    Jobs = std::clamp(from->ReadInteger(kOwnSection, QStringLiteral("Jobs"), 1), 1, MaxJobs());
+    SkipExisting = from->ReadInteger(kOwnSection, QStringLiteral("SkipExisting"), 0) != 0;
+    TWindowLayout layout;
+    const int width = from->ReadInteger(kOwnSection, QStringLiteral("WindowWidth"), 0);
+    const int height = from->ReadInteger(kOwnSection, QStringLiteral("WindowHeight"), 0);
+    if (width > 0 && height > 0) layout.Size = QSize(width, height);
+    for (const QString& w : from->ReadString(kOwnSection, QStringLiteral("ColumnWidths"), QString()).split(u',')) {
+      int value = 0;
+      if (!ParseIniInteger(w, value) || value <= 0) {
+        layout.Columns.clear();
+        break;
+      }
+      layout.Columns << value;
+    }
+    if (!layout.Size.isEmpty() || !layout.Columns.isEmpty()) view_.SetWindowLayout(layout);
   } catch (...) {
   }
 }
@@ -184,6 +223,18 @@ void TfrmMain::FormDestroy() {
       Settings_->WriteInteger(kSection, QStringLiteral("cbAudioBitRate"), view_.BitRateIndex());
       Settings_->WriteInteger(kSection, QStringLiteral("cbFileFormat"), view_.FormatIndex());
       Settings_->WriteInteger(kSection, QStringLiteral("ckMono"), view_.Mono() ? 1 : 0);
+      Settings_->WriteInteger(kOwnSection, QStringLiteral("CopyAudio"), CopyAudio ? 1 : 0);
+      Settings_->WriteInteger(kOwnSection, QStringLiteral("Jobs"), Jobs);
+      Settings_->WriteInteger(kOwnSection, QStringLiteral("SkipExisting"), SkipExisting ? 1 : 0);
+      if (const std::optional<TWindowLayout> layout = view_.WindowLayout()) {
+        if (!layout->Size.isEmpty()) {
+          Settings_->WriteInteger(kOwnSection, QStringLiteral("WindowWidth"), layout->Size.width());
+          Settings_->WriteInteger(kOwnSection, QStringLiteral("WindowHeight"), layout->Size.height());
+        }
+        QStringList widths;
+        for (int w : layout->Columns) widths << QString::number(w);
+        if (!widths.isEmpty()) Settings_->WriteString(kOwnSection, QStringLiteral("ColumnWidths"), widths.join(u','));
+      }
     }
   } catch (...) {
   }
@@ -221,6 +272,14 @@ void TfrmMain::FlushOutput() { parser_.Flush(facts_, [this](double p) { WritePro
 
 void TfrmMain::WriteProgress(double percent) {
   if (JobIndex_ >= 0 && JobIndex_ < view_.RowCount()) view_.SetRowProgress(JobIndex_, FormatProgress(percent));
+  if (Busy_ && !nextRow_) ShowTimeLeft();
+}
+
+void TfrmMain::ShowTimeLeft() {
+  if (!batchClock_.isValid()) return;
+  const QString left = TimeLeftText(batchClock_.elapsed(), BatchShare(view_));
+  view_.SetStatusText(left.isEmpty() ? QStringLiteral("Batch converting")
+                                     : QStringLiteral("Batch converting, ") + left);
 }
 
 bool TfrmMain::WaitForProbe() {
@@ -441,8 +500,53 @@ void TfrmMain::btnConvertClick() {
   Busy_ = true;
   Outputs().clear();
   nextRow_ = nullptr;
+  batchClock_.start();
   view_.SetStatusText(QStringLiteral("Batch converting"));
+  if (Jobs > 1) {
+    StartSideBySide();
+    return;
+  }
+  if (sideBySide_) {
+    sideBySide_.reset();  // slots of an earlier batch; their end clears the error handler
+    InstallErrorHandler();
+  }
   NextJob();
+}
+
+void TfrmMain::StartSideBySide() {
+  // Slots of an earlier batch go first; their end clears the error handler.
+  sideBySide_.reset();
+  InstallErrorHandler();
+  sideBySide_ = std::make_unique<TSideBySide>(
+      view_, *this, TStartOptions{executablePath_, programDir_, settingsFile_}, Jobs,
+      [this](int row, const QString& text, const TfrmMain&) { SlotRowProgress(row, text); });
+  sideBySide_->OnIdle = [this] { SideBySideIdle(); };
+  sideBySide_->Wake();
+  // Every row refused at its turn: nothing runs, the batch has ended.
+  if (!sideBySide_->Busy()) SideBySideIdle();
+}
+
+void TfrmMain::SlotRowProgress(int row, const QString& text) {
+  if (row < 0 || row >= view_.RowCount()) return;
+  view_.SetRowProgress(row, text);
+  // The batch's bar is the sum of its rows.
+  view_.SetProgress(int(BatchShare(view_) * 100));
+  if (Busy_)
+    ShowTimeLeft();
+  else
+    ShowSummary();  // a stopped job's end, counted in the summary
+}
+
+void TfrmMain::SideBySideIdle() {
+  if (!Busy_ || !sideBySide_ || sideBySide_->Busy()) return;
+  // Files dropped while the slots ran join the list now, so this batch takes
+  // them too.
+  if (!sideBySide_->Stopped() && !pendingAdds_.empty()) {
+    DrainPendingAdds();
+    sideBySide_->Wake();
+    if (sideBySide_->Busy()) return;
+  }
+  FinishBatch();
 }
 
 void TfrmMain::NextJob() {
@@ -538,17 +642,35 @@ void TfrmMain::FinishBatch() {
   view_.SetBatchRunning(false);
   // Only the batch's own child: a probe for a file being added goes on.
   if (Runner_ && Runner_->Running() && (conversionActive_ || probingForJob_)) Runner_->Terminate(0);
-  view_.SetStatusText(QStringLiteral("Ready"));
+  ShowSummary();
   view_.SetCaption(TitleText_);
   Busy_ = false;
   ScheduleDrain();
 }
 
+void TfrmMain::ShowSummary() {
+  // How the rows ended, as the console program sums them up, and where the
+  // files went.
+  view_.SetStatusText(BatchSummaryText(CountBatchRows(view_), batchClock_.isValid() ? batchClock_.elapsed() : 0) +
+                      QStringLiteral("; files in ") + PrintableFileName(OutputDir_));
+}
+
 void TfrmMain::btnStopConvertClick() {
   if (!Busy_) return;  // Stop ends a batch and nothing else
+  if (sideBySide_) {
+    // Every running job, each with its partial output.
+    sideBySide_->OnIdle = nullptr;
+    sideBySide_->Stop();
+    FinishBatch();
+    return;
+  }
   FinishBatch();
   // The killed transcoder lets go of its output in this time.
-  QThread::msleep(500);
+  QThread::msleep(kStopGraceMs);
+  RemoveStoppedOutput();
+}
+
+void TfrmMain::RemoveStoppedOutput() {
   if (!OutputFile_.isEmpty() && conversionActive_) {
     DeleteScriptFile();
     // What was there before the job (overwrite on) is no partial output.
@@ -568,18 +690,33 @@ bool TfrmMain::RunnerTaken() const {
   return (Busy_ && !draining_) || probing_;
 }
 
-void TfrmMain::QueueOrRun(const QString& path, bool isList) {
+void TfrmMain::QueueOrRun(const QString& path, bool isList, bool found) {
   // Adding probes the file on the one runner; while a batch or another probe
   // holds it, the file waits its turn instead of killing that child.
   if (RunnerTaken()) {
-    pendingAdds_.push_back({path, isList});
+    pendingAdds_.push_back({path, isList, found});
     if (!Busy_) ScheduleDrain();
     return;
   }
-  if (isList)
-    LoadFileList(path);
+  RunAdd({path, isList, found});
+}
+
+void TfrmMain::RunAdd(const PendingAdd& add) {
+  if (add.isList)
+    LoadFileList(add.path);
+  else if (add.found)
+    AddFoundFile(add.path);
   else
-    AddVideoFile(path);
+    AddVideoFile(add.path);
+}
+
+void TfrmMain::AddFolder(const QString& folder) {
+  // Every file below it that is a video, found by its content; the others
+  // pass in silence.
+  for (const TFoundFile& f : FilesBelow(folder)) {
+    if (addAborted_) break;
+    RunGuarded([&] { QueueOrRun(f.path, false, true); });
+  }
 }
 
 void TfrmMain::ScheduleDrain() {
@@ -603,12 +740,7 @@ void TfrmMain::DrainPendingAdds() {
   while (!pendingAdds_.empty() && !probing_) {
     const PendingAdd next = pendingAdds_.front();
     pendingAdds_.erase(pendingAdds_.begin());
-    RunGuarded([&] {
-      if (next.isList)
-        LoadFileList(next.path);
-      else
-        AddVideoFile(next.path);
-    });
+    RunGuarded([&] { RunAdd(next); });
   }
   draining_ = false;
 }
@@ -634,8 +766,9 @@ void TfrmMain::AddFile(const QString& path, bool reportRejection) {
   }
   if (ok) {
     const int d = facts_.Duration;
-    const QString info = QString::asprintf("%dX%d %.2d:%.2d:%.2d", facts_.VideoWidth, facts_.VideoHeight, d / 3600,
-                                           (d % 3600) / 60, d % 60);
+    QString info = QString::asprintf("%dX%d %.2d:%.2d:%.2d", facts_.VideoWidth, facts_.VideoHeight, d / 3600,
+                                     (d % 3600) / 60, d % 60);
+    if (facts_.AudioStreams > 1) info += QStringLiteral(", %1 audio streams").arg(facts_.AudioStreams);
     view_.AddRow(path, info);
   } else if (reportRejection) {
     view_.ShowMessage(QStringLiteral("Unsupported or bad video file: ") + path + u'!');
@@ -703,8 +836,13 @@ void TfrmMain::btnAddFileClick() {
   };
   const std::optional<QStringList> files = view_.RunOpenDialog(spec);
   if (!files) return;
-  for (const QString& f : *files)
-    if (IsRegularFile(f)) AddVideoFile(f);
+  // A folder picked in the dialog gives every video below it.
+  for (const QString& f : *files) {
+    if (IsDirectory(f))
+      AddFolder(f);
+    else if (IsRegularFile(f))
+      AddVideoFile(f);
+  }
 }
 
 void TfrmMain::btnLoadListClick() {
@@ -741,7 +879,13 @@ void TfrmMain::lvFilesDblClick() {
 void TfrmMain::DropFiles(const QStringList& paths) {
   // Each dropped file on its own: a list that cannot be read is shown, and the
   // rest of the drop goes on.
-  for (const QString& p : paths) RunGuarded([&] { QueueOrRun(p, UpperExtension(p) == u".LST"); });
+  for (const QString& p : paths)
+    RunGuarded([&] {
+      if (IsDirectory(p))
+        AddFolder(p);
+      else
+        QueueOrRun(p, UpperExtension(p) == u".LST");
+    });
 }
 
 // ---- Pages and window actions ----------------------------------------------------------
@@ -761,6 +905,11 @@ bool TfrmMain::SwitchPage(TPage target) {
     OutputDir_ = WithSeparator(AbsoluteFileName(dir));
     OverWrite_ = view_.OverWriteChecked();
     NamingMode_ = std::clamp(view_.NamingIndex(), 0, 1);
+    if (const std::optional<TMoreOptions> more = view_.MoreOptions()) {
+      CopyAudio = more->CopyAudio;
+      Jobs = std::clamp(more->Jobs, 1, MaxJobs());
+      SkipExisting = more->SkipExisting;
+    }
   }
   CurrentPage_ = target;
   return true;
@@ -779,6 +928,7 @@ void TfrmMain::btnOptionClick() {
   view_.SetDirectoryText(OutputDir_);
   view_.SetOverWriteChecked(OverWrite_);
   view_.SetNamingIndex(NamingMode_);
+  view_.SetMoreOptions({CopyAudio, Jobs, SkipExisting});
   view_.SetInfoText(QLatin1String(kOptionsInfo));
   view_.ShowPage(TPage::Options);
 }

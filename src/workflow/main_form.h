@@ -3,6 +3,7 @@
 // are the jobs. Everything runs on the UI thread.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -28,6 +29,8 @@ struct TStartOptions {
 // otherwise in the XDG config folder. SONOLIFT_INI overrides both.
 QString DefaultSettingsFile(const QString& programDir);
 TStartOptions DefaultStartOptions();
+
+class TSideBySide;
 
 class TfrmMain {
  public:
@@ -56,12 +59,19 @@ class TfrmMain {
   void ConvertTerminated(TRedirector* sender);
   void FinishBatch();
   static qint64 FileSizeOf(const QString& path);
+  // Stop in halves, for several controllers stopped at once: FinishBatch ends
+  // the batch and kills its job; once the killed transcoder has let go of its
+  // output (kStopGraceMs), RemoveStoppedOutput removes the partial output.
+  static constexpr int kStopGraceMs = 500;
+  void RemoveStoppedOutput();
 
   // File list.
   void AddVideoFile(const QString& path);
   // As AddVideoFile, for a file found in a folder: one that is not a video is
   // passed over without a message. True when a row was added.
   bool AddFoundFile(const QString& path);
+  // Every video file below a folder, in name order (as AddFoundFile each).
+  void AddFolder(const QString& folder);
   void LoadFileList(const QString& path);
   void SaveFileList(const QString& path);
   void btnAddFileClick();
@@ -112,6 +122,11 @@ class TfrmMain {
   // last job did ("" without CopyAudio).
   bool CopyAudio = false;
   const QString& JobNote() const { return jobNote_; }
+  // Conversions at once in a batch the window starts: with more than one, the
+  // rows run side by side (TSideBySide), each in its own job slot.
+  int Jobs = 1;
+  // The most jobs the Options page offers: one per processor.
+  static int MaxJobs();
   // Several controllers over one list convert its rows side by side: each
   // takes the rows nextRow hands out (a number past the last, or -1, when none
   // is left) and all share one set of the batch's output names, so no two
@@ -134,6 +149,12 @@ class TfrmMain {
 
  private:
   void ReadSettings();
+  void InstallErrorHandler();
+  void StartSideBySide();
+  void SlotRowProgress(int row, const QString& text);
+  void SideBySideIdle();
+  void ShowTimeLeft();
+  void ShowSummary();
   void SetUpRunner(bool converting);
   void ParseOutput(TEncoderOutputParser::Stream stream, const char* data, unsigned count);
   void FlushOutput();
@@ -141,7 +162,13 @@ class TfrmMain {
   QString SelectedText(const QStringList& list, int index) const;
   bool OutputNameTaken(const QString& candidate, const QString& input) const;
   void AddFile(const QString& path, bool reportRejection);
-  void QueueOrRun(const QString& path, bool isList);
+  struct PendingAdd {
+    QString path;
+    bool isList;
+    bool found = false;  // found in a folder: a file that is no video passes in silence
+  };
+  void QueueOrRun(const QString& path, bool isList, bool found = false);
+  void RunAdd(const PendingAdd& add);
   void DrainPendingAdds();
   void ScheduleDrain();
   bool WaitForProbe();
@@ -190,14 +217,12 @@ class TfrmMain {
   QSet<QString> batchOutputs_;       // outputs named in this batch
   std::shared_ptr<QSet<QString>> sharedOutputs_;  // the same, shared with other controllers
   std::function<int()> nextRow_;     // hands out rows when controllers share a list
-  struct PendingAdd {
-    QString path;
-    bool isList;
-  };
   std::vector<PendingAdd> pendingAdds_;
   bool drainScheduled_ = false;
   bool draining_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<TSideBySide> sideBySide_;  // the batch's job slots (Jobs > 1)
+  QElapsedTimer batchClock_;                 // since the batch started
 
   struct ProbeCacheEntry {
     qint64 size;

@@ -3,6 +3,8 @@
 // fake view each implement it.
 #pragma once
 
+#include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +17,20 @@ struct TFileDialogSpec {
   QString FileName;       // initial file name
   QStringList Filters;    // "label|pattern;pattern", in order
   bool MultiSelect = false;
+};
+
+// The Options page's "More" group.
+struct TMoreOptions {
+  bool CopyAudio = false;     // keep the source's audio where the format holds it
+  int Jobs = 1;               // conversions at once
+  bool SkipExisting = false;  // leave rows whose output name exists
+};
+
+// What a window remembers of its shape: its client size and its list's
+// column widths (either may be empty: not known).
+struct TWindowLayout {
+  QSize Size;
+  QList<int> Columns;
 };
 
 class IMainView {
@@ -49,6 +65,13 @@ class IMainView {
   virtual int NamingIndex() const = 0;
   virtual void SetNamingIndex(int index) = 0;
   virtual void FocusDirectory() = 0;
+  // The "More" group, for a view that has one (nullopt: none, and the
+  // controller's own values stay).
+  virtual std::optional<TMoreOptions> MoreOptions() const { return std::nullopt; }
+  virtual void SetMoreOptions(const TMoreOptions& /*options*/) {}
+  // The window's shape, for a view that has one.
+  virtual std::optional<TWindowLayout> WindowLayout() const { return std::nullopt; }
+  virtual void SetWindowLayout(const TWindowLayout& /*layout*/) {}
 
   virtual void ShowPage(TPage page) = 0;
   virtual void SetInfoText(const QString& text) = 0;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "file_list_view.h"
+#include "ini_file.h"
+#include "transcoder_commands.h"
 #include <QScrollBar>
 #include "main_window.h"
 #include "main_window_themes.h"
@@ -26,6 +29,7 @@
 #include "home_label.h"
 #include "te_combo_box.h"
 #include "te_form.h"
+#include "te_group_box.h"
 #include "theme_switcher.h"
 #include "te_label.h"
 #include "te_message.h"
@@ -242,7 +246,7 @@ TEST_F(MainWindowTest, BatchDisablesTheListButtonsAndRefusesDeleteAndClosingUnti
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   for (QPushButton* b : {W().btnStopConvert, W().btnBatch, W().btnHelp, W().btnOutput})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-  EXPECT_EQ(W().sbConvert->Panel(1)->Text(), "Batch converting");
+  EXPECT_TRUE(W().sbConvert->Panel(1)->Text().startsWith("Batch converting")) << W().sbConvert->Panel(1)->Text().toStdString();
   W().lvFiles->selectAll();
   QTest::keyClick(W().lvFiles, Qt::Key_Delete);
   EXPECT_EQ(window->RowCount(), 2);
@@ -260,7 +264,8 @@ TEST_F(MainWindowTest, BatchDisablesTheListButtonsAndRefusesDeleteAndClosingUnti
   // The window was not the active one: the desktop is told, once.
   EXPECT_EQ(notices, QStringList{"Sonolift: batch finished|2 done"});
   EXPECT_EQ(W().progConvert->Position(), 100);
-  EXPECT_EQ(W().sbConvert->Panel(1)->Text(), "Ready");
+  EXPECT_TRUE(W().sbConvert->Panel(1)->Text().startsWith("2 done, 0 failed, 0 skipped, 0 stopped in "));
+  EXPECT_TRUE(W().sbConvert->Panel(1)->Text().endsWith("; files in " + outDir));
   EXPECT_TRUE(W().btnConvert->isEnabled());
   EXPECT_FALSE(W().btnStopConvert->isEnabled());
   QTest::keyClick(W().lvFiles, Qt::Key_Delete);
@@ -649,6 +654,199 @@ TEST_F(MainWindowTest, OnlyTheFileListTakesDrops) {
   EXPECT_EQ(W().edtDirectory->text(), outDir);
   EXPECT_EQ(window->RowCount(), 0);
   delete mime;
+}
+
+// The "More" group: its controls under "Encoding:", stored in their own
+// section (never in "Common"), read back on the next start.
+TEST_F(MainWindowTest, TheMoreGroupIsStoredInItsOwnSectionAndSurvivesARestart) {
+  Open();
+  Click(W().btnOption);
+  EXPECT_EQ(W().grpMore->Caption(), "More");
+  EXPECT_EQ(W().ckCopyAudio->text(), "Keep the original audio when the format can hold it");
+  EXPECT_EQ(W().ckSkipExisting->text(), "Skip files whose output exists");
+  QStringList jobs;
+  for (int i = 0; i < W().cbJobs->count(); ++i) jobs << W().cbJobs->itemText(i);
+  QStringList expected;
+  for (int n = 1; n <= TfrmMain::MaxJobs(); ++n) expected << QString::number(n);
+  EXPECT_EQ(jobs, expected);
+  EXPECT_EQ(W().cbJobs->currentText(), "1");
+  EXPECT_FALSE(W().ckCopyAudio->isChecked());
+  EXPECT_FALSE(W().ckSkipExisting->isChecked());
+  // Under "Encoding:", inside the page, with nothing over another.
+  const QRect encoding = W().grpEncoding->geometry(), more = W().grpMore->geometry();
+  EXPECT_GT(more.top(), encoding.bottom());
+  EXPECT_LE(more.bottom(), W().panelOption->contentsRect().bottom());
+  for (QWidget* c : std::initializer_list<QWidget*>{W().ckCopyAudio, W().cbJobs, W().ckSkipExisting})
+    EXPECT_TRUE(W().grpMore->contentsRect().contains(c->geometry())) << c->objectName().toStdString();
+
+  QTest::mouseClick(W().ckCopyAudio, Qt::LeftButton);
+  QTest::mouseClick(W().ckSkipExisting, Qt::LeftButton);
+  W().cbJobs->setCurrentIndex(W().cbJobs->count() - 1);
+  Click(W().btnBatch);
+  EXPECT_TRUE(window->Controller().CopyAudio);
+  EXPECT_TRUE(window->Controller().SkipExisting);
+  EXPECT_EQ(window->Controller().Jobs, TfrmMain::MaxJobs());
+  EXPECT_TRUE(window->close());
+  window->Controller().FormDestroy();
+  window.reset();
+  const TIniFile ini(tmp.path() + "/strings.ini");
+  EXPECT_EQ(ini.ReadInteger("Sonolift", "CopyAudio", -1), 1);
+  EXPECT_EQ(ini.ReadInteger("Sonolift", "SkipExisting", -1), 1);
+  EXPECT_EQ(ini.ReadInteger("Sonolift", "Jobs", -1), TfrmMain::MaxJobs());
+  for (const char* key : {"CopyAudio", "Jobs", "SkipExisting"})
+    EXPECT_EQ(ini.ReadString("Common", key, "absent"), "absent") << key;
+
+  Open();
+  EXPECT_TRUE(window->Controller().CopyAudio);
+  Click(W().btnOption);
+  EXPECT_TRUE(W().ckCopyAudio->isChecked());
+  EXPECT_TRUE(W().ckSkipExisting->isChecked());
+  EXPECT_EQ(W().cbJobs->currentIndex(), TfrmMain::MaxJobs() - 1);
+}
+
+// A lossless FLAC has no bit rate, Opus has one sample rate: the list that does
+// not apply is off while that format is chosen; the others leave both on.
+TEST_F(MainWindowTest, FlacAndOpusTurnOffTheListThatDoesNotApply) {
+  Open();
+  Click(W().btnOption);
+  struct Case {
+    const char* format;
+    bool rate, bitRate;
+  };
+  for (const Case& c : {Case{"FLAC", true, false}, Case{"OPUS", false, true}, Case{"3GP", true, true},
+                        Case{"M4A", true, true}, Case{"FLAC", true, false}, Case{"MP3", true, true}}) {
+    SCOPED_TRACE(c.format);
+    const int index = int(FormatList().indexOf(c.format));
+    ASSERT_GE(index, 0);
+    W().cbFileFormat->setCurrentIndex(index);
+    EXPECT_EQ(W().cbAudioSampleRate->isEnabled(), c.rate);
+    EXPECT_EQ(W().cbAudioBitRate->isEnabled(), c.bitRate);
+  }
+  // Chosen by a stored setting too.
+  W().cbFileFormat->setCurrentIndex(int(FormatList().indexOf("OPUS")));
+  EXPECT_TRUE(window->close());
+  window->Controller().FormDestroy();
+  window.reset();
+  Open();
+  EXPECT_FALSE(W().cbAudioSampleRate->isEnabled());
+}
+
+// Two jobs in the window: both rows run at once, each with its own percentage,
+// the batch's bar their sum; Stop ends both and removes both partial outputs;
+// the status panel says how the batch ended and where its files went.
+TEST_F(MainWindowTest, SeveralJobsRunSideBySideAndStopEndsThemAll) {
+  const QString gate = tmp.path() + "/gate";  // never opened
+  const QByteArray slow = "C say size= 1kB time=00:00:03.00 bitrate=1\nC write\nC wait " + gate.toUtf8() + "\nC exit 0\n";
+  Open({Clip("a.mp4", slow), Clip("b.mp4", slow), Clip("c.mp4", slow)});
+  window->Controller().Jobs = 2;
+  Click(W().btnConvert);
+  const QString third = QLocale().toString(33.3, 'f', 1) + "%";
+  ASSERT_TRUE(WaitFor([&] { return Progress(0) == third && Progress(1) == third; }))
+      << Progress(0).toStdString() << " " << Progress(1).toStdString();
+  EXPECT_EQ(Progress(2), "");
+  EXPECT_EQ(W().progConvert->Position(), 22);  // (1/3 + 1/3) / 3
+  EXPECT_FALSE(W().btnConvert->isEnabled());
+  EXPECT_TRUE(W().btnStopConvert->isEnabled());
+  EXPECT_TRUE(QFileInfo::exists(outDir + "a.MP3"));
+  EXPECT_TRUE(QFileInfo::exists(outDir + "b.MP3"));
+  Click(W().btnStopConvert);
+  EXPECT_TRUE(W().btnConvert->isEnabled());
+  EXPECT_FALSE(W().btnStopConvert->isEnabled());
+  EXPECT_FALSE(QFileInfo::exists(outDir + "a.MP3"));
+  EXPECT_FALSE(QFileInfo::exists(outDir + "b.MP3"));
+  const QString status = W().sbConvert->Panel(1)->Text();
+  EXPECT_TRUE(status.startsWith("0 done, 0 failed, 0 skipped, 3 stopped in ")) << status.toStdString();
+  EXPECT_TRUE(status.endsWith("; files in " + outDir)) << status.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Progress(0) == "Abort" && Progress(1) == "Abort"; }));
+  EXPECT_EQ(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_TRUE(window->close());
+}
+
+// The row whose job starts is scrolled into view.
+TEST_F(MainWindowTest, TheRunningRowIsBroughtIntoView) {
+  const QString gate = tmp.path() + "/gate";
+  QStringList clips;
+  for (int i = 0; i < 30; ++i) clips << Clip(QStringLiteral("clip %1.mp4").arg(i, 2, 10, QLatin1Char('0')));
+  clips << Clip("last.mp4", "C wait " + gate.toUtf8() + "\nC write\nC exit 0\n");
+  Open(clips);
+  TFileListView* list = W().lvFiles;
+  QTreeWidgetItem* last = list->topLevelItem(30);
+  ASSERT_FALSE(list->viewport()->rect().intersects(list->visualItemRect(last)));  // below the list's end at first
+  Click(W().btnConvert);
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(gate + ".started"); }));
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(last)));
+  Write(gate, "");
+  ASSERT_TRUE(WaitFor([&] { return !window->Controller().Busy(); }));
+}
+
+// The window's size and the list's column widths, as the user left them, come
+// back on the next start (in the program's own section).
+TEST_F(MainWindowTest, TheWindowsSizeAndColumnWidthsAreRemembered) {
+  Open();
+  window->resize(window->size() + QSize(120, 60));
+  W().lvFiles->setColumnWidth(0, 260);
+  W().lvFiles->setColumnWidth(1, 90);
+  QApplication::processEvents();
+  const QSize size = window->size();
+  const int progress = W().lvFiles->columnWidth(2);
+  EXPECT_TRUE(window->close());
+  window->Controller().FormDestroy();
+  window.reset();
+  const TIniFile ini(tmp.path() + "/strings.ini");
+  EXPECT_EQ(ini.ReadInteger("Sonolift", "WindowWidth", -1), size.width());
+  EXPECT_EQ(ini.ReadString("Common", "WindowWidth", "absent"), "absent");
+
+  Open();
+  QApplication::processEvents();
+  EXPECT_EQ(window->size(), size);
+  EXPECT_EQ(W().lvFiles->columnWidth(0), 260);
+  EXPECT_EQ(W().lvFiles->columnWidth(1), 90);
+  EXPECT_EQ(W().lvFiles->columnWidth(2), progress);
+}
+
+// A new user's first window: MP3, 44100 Hz, 128 kbit/s, stereo, from the
+// settings shipped beside the program; a user's own file wins over them.
+TEST_F(MainWindowTest, AFreshUserStartsAtMp3With44100HzAnd128KbitsStereo) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_SETTINGS), programDir + "strings.ini"));
+  QFile::remove(tmp.path() + "/strings.ini");
+  Open();
+  EXPECT_EQ(W().cbFileFormat->currentText(), "MP3");
+  EXPECT_EQ(W().cbAudioSampleRate->currentText(), "44100");
+  EXPECT_EQ(W().cbAudioBitRate->currentText(), "128");
+  EXPECT_FALSE(W().ckMono->isChecked());
+  window->Controller().FormDestroy();
+  window.reset();
+
+  Write(tmp.path() + "/strings.ini", "[Common]\ncbFileFormat=7\ncbAudioSampleRate=1\nckMono=1\n");
+  Open();
+  EXPECT_EQ(W().cbFileFormat->currentText(), "OGG");
+  EXPECT_EQ(W().cbAudioSampleRate->currentText(), "22050");
+  EXPECT_TRUE(W().ckMono->isChecked());
+}
+
+// A folder picked in the Add File dialog (its name in the name field, then its
+// Open button) adds every video file below it, in name order.
+TEST_F(MainWindowTest, AFolderPickedInTheAddDialogAddsTheVideosBelowIt) {
+  QDir().mkpath(inDir + "pick/sub");
+  Clip("pick/b.mp4");
+  Clip("pick/sub/a.mp4");
+  Write(inDir + "pick/readme.txt", "text\n");
+  Open();
+  ModalScript script({[&](QWidget* m) {
+    auto* d = qobject_cast<QFileDialog*>(m);
+    auto* name = d ? d->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (!name) return false;
+    d->setDirectory(inDir);
+    name->setText("pick");
+    QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+    return true;
+  }});
+  Click(W().btnAddFile);
+  EXPECT_EQ(script.Done(), 1u);
+  ASSERT_EQ(window->RowCount(), 2);
+  EXPECT_EQ(window->RowFileName(0), inDir + "pick/b.mp4");
+  EXPECT_EQ(window->RowFileName(1), inDir + "pick/sub/a.mp4");
+  EXPECT_EQ(messages, QStringList());
 }
 
 }  // namespace

@@ -19,9 +19,11 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/sonolift usr/bin/sonolift-batch usr/lib/sonolift/videoenc.dll \
          usr/lib/sonolift/themes/sonolift.theme usr/lib/sonolift/themes/sonolift-graphite.theme \
          usr/share/applications/sonolift.desktop usr/share/icons/hicolor/scalable/apps/sonolift.svg \
-         usr/share/mime/packages/sonolift.xml usr/share/sonolift/help.html; do
+         usr/share/mime/packages/sonolift.xml usr/share/sonolift/help.html usr/lib/sonolift/strings.ini; do
   [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
+# The settings a new user starts from: MP3, 44100 Hz, 128 kbit/s, stereo.
+grep -q '^cbAudioBitRate=7' "$root/usr/lib/sonolift/strings.ini" || { echo "strings.ini is not the seed"; exit 1; }
 for p in sonolift sonolift-batch videoenc.dll; do
   if readelf -S "$root/usr/lib/sonolift/$p" | grep -q '\.debug_info'; then echo "$p is not stripped"; exit 1; fi
 done

@@ -99,7 +99,7 @@ TEST_F(WorkflowTest, BatchRunsEveryRowOnceWithProgressAndStates) {
   const auto started = std::find(view.progressLog.begin(), view.progressLog.end(), QString("0%"));
   ASSERT_NE(started, view.progressLog.end());
   EXPECT_EQ(*(started + 1), QLocale().toString(50.6, 'f', 1) + "%");
-  EXPECT_EQ(view.status, "Ready");
+  EXPECT_EQ(EndStatus(), "2 done, 3 failed, 0 skipped, 0 stopped; files in " + outDir);
   EXPECT_FALSE(view.running);
   EXPECT_FALSE(QFileInfo::exists(outDir + "d.MP3"));  // empty output removed
   EXPECT_EQ(OutFiles(), (QStringList{"a.MP3", "c.MP3", "e.MP3"}));
@@ -122,7 +122,7 @@ TEST_F(WorkflowTest, RowsRejectedAtTheirTurnShowError) {
   RunBatch();
   EXPECT_EQ(States(), (QStringList{"Error", "Error"}));
   EXPECT_EQ(view.progressValues.back(), 100);
-  EXPECT_EQ(view.status, "Ready");
+  EXPECT_EQ(EndStatus(), "0 done, 2 failed, 0 skipped, 0 stopped; files in " + outDir);
 }
 
 TEST_F(WorkflowTest, StopAbortsTheRunningJobAndDeletesItsPartialOutput) {
@@ -140,7 +140,7 @@ TEST_F(WorkflowTest, StopAbortsTheRunningJobAndDeletesItsPartialOutput) {
 
   ctl->btnStopConvertClick();
   EXPECT_FALSE(view.running);
-  EXPECT_EQ(view.status, "Ready");
+  EXPECT_EQ(EndStatus(), "0 done, 0 failed, 0 skipped, 2 stopped; files in " + outDir);
   WaitIdle();
   EXPECT_EQ(States(), (QStringList{"Abort", ""}));
   EXPECT_TRUE(OutFiles().isEmpty());

@@ -135,7 +135,7 @@ TEST_F(WorkflowTest, AListThatCannotBeReadDuringABatchIsShownAndTheBatchGoesOn) 
   EXPECT_EQ(States(), (QStringList{"Done", "Done"}));
   ASSERT_EQ(view.messages.size(), 1);
   EXPECT_TRUE(view.messages[0].startsWith("Cannot open file \"" + inDir + "gone.lst\"")) << view.messages[0].toStdString();
-  EXPECT_EQ(view.status, "Ready");
+  EXPECT_EQ(EndStatus(), "2 done, 0 failed, 0 skipped, 0 stopped; files in " + outDir);
 }
 
 TEST_F(WorkflowTest, StopEndsABatchAndNeverRejectsAFileBeingAdded) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,14 @@ class WorkflowTest : public ::testing::Test {
     ctl->btnConvertClick();
     EXPECT_TRUE(WaitFor([&] { return Reached(gate); })) << "the job never reached its gate";
     return gate;
+  }
+
+  // The status at a batch's end without its time taken:
+  // "N done, N failed, N skipped, N stopped; files in D".
+  QString EndStatus() const {
+    QString s = view.status;
+    s.replace(QRegularExpression(QStringLiteral(" in \\d+:\\d\\d(:\\d\\d)?;")), QStringLiteral(";"));
+    return s;
   }
 
   QStringList OutFiles() const { return QDir(outDir).entryList(QDir::Files, QDir::Name); }
