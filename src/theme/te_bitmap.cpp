@@ -50,12 +50,21 @@ void MapAxis(std::vector<int32_t>& map, int64_t first, int count, int64_t size, 
     return;
   }
   const int64_t span = int64_t(hi) - lo - 1, den = size - 1;
+  if (count <= 0) return;
+  // (first + i) * span / den, rounded half to even, stepped without dividing: q and r
+  // are the quotient and remainder of position i.
+  const int64_t start = first * span, step = span / den, stepRest = span % den;
+  int64_t q = start / den + lo, r = start % den;
   for (int i = 0; i < count; ++i) {
-    const int64_t num = (first + i) * span;
-    const int64_t q = num / den + lo, r = num % den;
     int64_t v = q;
     if (2 * r > den || (2 * r == den && (q & 1))) v = q + 1;
     map[size_t(i)] = int32_t(v);
+    q += step;
+    r += stepRest;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
   }
 }
 
@@ -469,17 +478,7 @@ void TteBitmap::DrawTo(TteBitmap& target, TRect dst, const TRect& src) const {
   MapAxis(rows, int64_t(v.Top) - dst.Top, v.Height(), dh, src.Top, src.Bottom);
   const int n = v.Width();
   const int32_t* col = columns.data();
-  auto resample = [n, col](TteColor* __restrict out, const TteColor* __restrict in) {
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-      const TteColor a = in[col[i]], b = in[col[i + 1]], c = in[col[i + 2]], d = in[col[i + 3]];
-      out[i] = a;
-      out[i + 1] = b;
-      out[i + 2] = c;
-      out[i + 3] = d;
-    }
-    for (; i < n; ++i) out[i] = in[col[i]];
-  };
+  const TteResampleOp resample = RowKernels().Resample;
   // A plain copy resamples straight into the target and repeats a finished row;
   // the other modes resample into the scratch row and reuse it while the source
   // row stays the same.
@@ -489,21 +488,15 @@ void TteBitmap::DrawTo(TteBitmap& target, TRect dst, const TRect& src) const {
   for (int i = 0; i < v.Height(); ++i) {
     const int32_t sy = rows[size_t(i)];
     TteColor* out = target.PixelPtr(v.Left, v.Top + i);
-    if (i + 1 < v.Height() && rows[size_t(i) + 1] != sy) {
-      // A shrinking draw jumps rows; ask for the next source row's span early.
-      const char* next = reinterpret_cast<const char*>(PixelPtr(col[0], rows[size_t(i) + 1]));
-      const char* end = reinterpret_cast<const char*>(PixelPtr(col[n - 1], rows[size_t(i) + 1]));
-      for (; next <= end; next += 64) __builtin_prefetch(next);
+    if (sy != previous) {
+      // A shrinking draw jumps rows; the kernel asks for the next one while it works.
+      const TteColor* next =
+          i + 1 < v.Height() && rows[size_t(i) + 1] != sy ? PixelPtr(0, rows[size_t(i) + 1]) : nullptr;
+      resample(plainCopy ? out : scratch.data(), PixelPtr(0, sy), col, n, next);
+    } else if (plainCopy) {
+      std::memcpy(out, out - target.width_, size_t(n) * sizeof(TteColor));
     }
-    if (plainCopy) {
-      if (sy == previous)
-        std::memcpy(out, out - target.width_, size_t(n) * sizeof(TteColor));
-      else
-        resample(out, PixelPtr(0, sy));
-    } else {
-      if (sy != previous) resample(scratch.data(), PixelPtr(0, sy));
-      op(out, scratch.data(), n);
-    }
+    if (!plainCopy) op(out, scratch.data(), n);
     previous = sy;
   }
 }

@@ -7,6 +7,10 @@
 using TteColor = uint32_t;
 
 using TteRowOp = void (*)(TteColor* dst, const TteColor* src, int count);
+// dst[i] := row[columns[i]] for i < count. next, when not null, is the source row the
+// following call will read through the same columns; the kernel may ask for it early.
+using TteResampleOp = void (*)(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
+                               const TteColor* next);
 
 struct TteRowKernels {
   const char* Name;
@@ -14,6 +18,7 @@ struct TteRowKernels {
   TteRowOp KeyCopy;  // key pixels (RGB 127, 0, 127) leave d; others, clear ones too,
                      // d := s with alpha 255
   TteRowOp Blend;    // d := s over d, each byte floor((256 d + a (s - d)) / 256)
+  TteResampleOp Resample;  // one row of a nearest-neighbour stretch
 };
 
 // The table chosen once, on first use, for this processor.
@@ -45,4 +50,6 @@ namespace te_kernels_scalar {
 void Copy(TteColor* dst, const TteColor* src, int count);
 void KeyCopy(TteColor* dst, const TteColor* src, int count);
 void Blend(TteColor* dst, const TteColor* src, int count);
+void Resample(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
+              const TteColor* next);
 }  // namespace te_kernels_scalar
