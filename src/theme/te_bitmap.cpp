@@ -335,18 +335,21 @@ void TteBitmap::CheckingAlpha() {
 }
 
 void TteBitmap::CheckingTransparent(TteColor color) {
-  Transparent = false;
-  auto near = [](TteColor a, TteColor b, int shift) {
-    return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) < 6;
-  };
+  // |channel - colour's channel| < 6 as one unsigned comparison per channel, and no
+  // branch per pixel, so that the loop runs vectorised.
+  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+  auto near = [](uint32_t v, uint32_t c) { return v - c + 5u < 11u; };
   const int64_t n = int64_t(width_) * height_;
+  TteColor* bits = bits_.get();
+  uint32_t found = 0;
   for (int64_t i = 0; i < n; ++i) {
-    TteColor& p = bits_[size_t(i)];
-    if (near(p, color, 16) && near(p, color, 8) && near(p, color, 0)) {
-      p = kTeColorKey;
-      Transparent = true;
-    }
+    const TteColor p = bits[i];
+    const uint32_t hit = uint32_t(near((p >> 16) & 0xFF, r)) & uint32_t(near((p >> 8) & 0xFF, g)) &
+                         uint32_t(near(p & 0xFF, b));
+    bits[i] = hit ? kTeColorKey : p;
+    found |= hit;
   }
+  Transparent = found != 0;
 }
 
 TteColor TteBitmap::GetPixel(int x, int y) const {
@@ -887,19 +890,23 @@ void TteBitmapLink::CheckTransparency(int ml, int mt, int mr, int mb) {
   MarginTransparent = CornerTransparent = CenterTransparent = false;
   if (!Bitmap) return;
   const int w = Right - Left, h = Bottom - Top;
-  auto transparent = [&](int px, int py) {
-    const TteColor c = Bitmap->GetPixel(Left + px, Top + py);
+  auto IsTransparentPixel = [](TteColor c) {
     return c != 0x33333333u && (c == kTeColorKey || (c >> 24) < 255);
   };
+  auto transparent = [&](int px, int py) { return IsTransparentPixel(Bitmap->GetPixel(Left + px, Top + py)); };
   const bool noMargins = ml == 0 && mt == 0 && mr == 0 && mb == 0;
   const TRect corners[4] = {{0, 0, ml, mt}, {w - mr, 0, w, mt}, {w - mr, h - mb, w, h},
                             {0, h - mb, ml, h}};
   const TRect margins[4] = {{ml, 0, w - mr, mt}, {ml, h - mb, w - mr, h},
                             {0, mt, ml, h - mb}, {w - mr, mt, w, h - mb}};
   const TRect centre{ml, mt, w - mr, h - mb};
+  // Inside the bitmap a row is read through its pointer; once every flag is set no
+  // further pixel can change them.
+  const bool inside = Left >= 0 && Top >= 0 && Right <= Bitmap->Width() && Bottom <= Bitmap->Height();
   for (int py = 0; py < h; ++py) {
+    const TteColor* row = inside && w > 0 ? Bitmap->PixelPtr(Left, Top + py) : nullptr;
     for (int px = 0; px < w; ++px) {
-      if (!transparent(px, py)) continue;
+      if (row ? !IsTransparentPixel(row[px]) : !transparent(px, py)) continue;
       if (noMargins) {
         CenterTransparent = true;
         return;
@@ -909,6 +916,7 @@ void TteBitmapLink::CheckTransparency(int ml, int mt, int mr, int mb) {
       for (const TRect& r : margins)
         if (r.Contains(px, py)) MarginTransparent = true;
       if (centre.Contains(px, py)) CenterTransparent = true;
+      if (CornerTransparent && MarginTransparent && CenterTransparent) return;
     }
   }
 }

@@ -94,6 +94,9 @@ TSeValue ColorValue(TColor c) {
   return TSeValue::Integer(int32_t(c));
 }
 
+// Property names are folded by ASCII alone, whatever the C library's locale says.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
 // Applies the properties of one component; lookups go through a hash of the names in
 // lower case, so a class reads its few dozen properties in linear time.
 class TReadVisitor : public TSePropertyVisitor {
@@ -106,7 +109,7 @@ class TReadVisitor : public TSePropertyVisitor {
     props_.reserve(qsizetype(c.Properties.size()));
     qsizetype at = 0;
     for (const TSeProperty& p : c.Properties) {
-      for (qsizetype i = 0; i < p.Name.size(); ++i) lower_[at + i] = char(std::tolower(uchar(p.Name[i])));
+      for (qsizetype i = 0; i < p.Name.size(); ++i) lower_[at + i] = AsciiLower(p.Name[i]);
       props_.insert(QByteArrayView(lower_.constData() + at, p.Name.size()), &p.Value);
       at += p.Name.size();
     }
@@ -116,7 +119,7 @@ class TReadVisitor : public TSePropertyVisitor {
     char key[96];
     qsizetype n = 0;
     auto put = [&](const char* part) {
-      for (; *part && n < qsizetype(sizeof key); ++part) key[n++] = char(std::tolower(uchar(*part)));
+      for (; *part && n < qsizetype(sizeof key); ++part) key[n++] = AsciiLower(*part);
     };
     put(name);
     if (sub) {
