@@ -492,10 +492,13 @@ void TteBitmap::DrawTo(TteBitmap& target, TRect dst, const TRect& src) const {
     const int32_t sy = rows[size_t(i)];
     TteColor* out = target.PixelPtr(v.Left, v.Top + i);
     if (sy != previous) {
-      // A shrinking draw jumps rows; the kernel asks for the next one while it works.
-      const TteColor* next =
-          i + 1 < v.Height() && rows[size_t(i) + 1] != sy ? PixelPtr(0, rows[size_t(i) + 1]) : nullptr;
-      resample(plainCopy ? out : scratch.data(), PixelPtr(0, sy), col, n, next);
+      // A shrinking draw jumps rows; the kernel asks for the next two while it works.
+      auto ahead = [&](int k) -> const TteColor* {
+        return i + k < v.Height() && rows[size_t(i + k)] != rows[size_t(i + k - 1)]
+                   ? PixelPtr(0, rows[size_t(i + k)])
+                   : nullptr;
+      };
+      resample(plainCopy ? out : scratch.data(), PixelPtr(0, sy), col, n, ahead(1), ahead(2));
     } else if (plainCopy) {
       std::memcpy(out, out - target.width_, size_t(n) * sizeof(TteColor));
     }

@@ -22,22 +22,16 @@ void Blend(TteColor* dst, const TteColor* src, int count) {
   for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i]);
 }
 
-// The next row's span is asked for a cache line per four pixels written: spread over
-// the row, the requests overlap the loads instead of queueing up in one burst.
+// The next row's span is asked for a cache line per four pixels written, the one after
+// it a line per eight: spread over the row, the requests overlap the loads instead of
+// queueing up in one burst.
 void Resample(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
-              const TteColor* next) {
-  const char* ahead = nullptr;
-  const char* aheadEnd = nullptr;
-  if (next && count > 0) {
-    ahead = reinterpret_cast<const char*>(next + columns[0]);
-    aheadEnd = reinterpret_cast<const char*>(next + columns[count - 1]);
-  }
+              const TteColor* next, const TteColor* afterNext) {
+  TteRowAhead ahead(next, columns, count), later(afterNext, columns, count);
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    if (ahead && ahead <= aheadEnd) {
-      __builtin_prefetch(ahead);
-      ahead += 64;
-    }
+    ahead.Line();
+    if (i & 4) later.Line();
     const TteColor a = row[columns[i]], b = row[columns[i + 1]];
     const TteColor c = row[columns[i + 2]], d = row[columns[i + 3]];
     dst[i] = a;
@@ -46,7 +40,7 @@ void Resample(TteColor* dst, const TteColor* row, const int32_t* columns, int co
     dst[i + 3] = d;
   }
   for (; i < count; ++i) dst[i] = row[columns[i]];
-  for (; ahead && ahead <= aheadEnd; ahead += 64) __builtin_prefetch(ahead);
+  ahead.Rest();
 }
 
 }  // namespace te_kernels_scalar

@@ -7,10 +7,11 @@
 using TteColor = uint32_t;
 
 using TteRowOp = void (*)(TteColor* dst, const TteColor* src, int count);
-// dst[i] := row[columns[i]] for i < count. next, when not null, is the source row the
-// following call will read through the same columns; the kernel may ask for it early.
+// dst[i] := row[columns[i]] for i < count. next and afterNext, when not null, are the
+// source rows the following two calls will read through the same columns; the kernel
+// may ask for them early.
 using TteResampleOp = void (*)(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
-                               const TteColor* next);
+                               const TteColor* next, const TteColor* afterNext);
 
 struct TteRowKernels {
   const char* Name;
@@ -51,5 +52,26 @@ void Copy(TteColor* dst, const TteColor* src, int count);
 void KeyCopy(TteColor* dst, const TteColor* src, int count);
 void Blend(TteColor* dst, const TteColor* src, int count);
 void Resample(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
-              const TteColor* next);
+              const TteColor* next, const TteColor* afterNext);
+
+// The span of row that columns[0..count) reach, asked for a cache line at a time.
+struct TteRowAhead {
+  const char* At = nullptr;
+  const char* End = nullptr;
+  TteRowAhead(const TteColor* row, const int32_t* columns, int count) {
+    if (row && count > 0) {
+      At = reinterpret_cast<const char*>(row + columns[0]);
+      End = reinterpret_cast<const char*>(row + columns[count - 1]);
+    }
+  }
+  void Line() {
+    if (At && At <= End) {
+      __builtin_prefetch(At);
+      At += 64;
+    }
+  }
+  void Rest() {
+    for (; At && At <= End; At += 64) __builtin_prefetch(At);
+  }
+};
 }  // namespace te_kernels_scalar

@@ -72,28 +72,22 @@ void blend_argb32_on_argb32_avx2(TteColor* dst, const TteColor* src, int count) 
   te_kernels_scalar::Blend(dst + i, src + i, count - i);
 }
 
-// Eight pixels per gather; the next row's span is asked for two cache lines per step.
+// Eight pixels per gather; per step the next row's span is asked for two cache lines,
+// the one after it for one.
 void resample_argb32_avx2(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
-                          const TteColor* next) {
-  const char* ahead = nullptr;
-  const char* aheadEnd = nullptr;
-  if (next && count > 0) {
-    ahead = reinterpret_cast<const char*>(next + columns[0]);
-    aheadEnd = reinterpret_cast<const char*>(next + columns[count - 1]);
-  }
+                          const TteColor* next, const TteColor* afterNext) {
+  te_kernels_scalar::TteRowAhead ahead(next, columns, count), later(afterNext, columns, count);
   const int* base = reinterpret_cast<const int*>(row);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    if (ahead && ahead <= aheadEnd) {
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      ahead += 128;
-    }
+    ahead.Line();
+    ahead.Line();
+    later.Line();
     const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_i32gather_epi32(base, at, 4));
   }
-  for (; ahead && ahead <= aheadEnd; ahead += 64) __builtin_prefetch(ahead);
-  te_kernels_scalar::Resample(dst + i, row, columns + i, count - i, nullptr);
+  ahead.Rest();
+  te_kernels_scalar::Resample(dst + i, row, columns + i, count - i, nullptr, nullptr);
 }
 
 }  // namespace

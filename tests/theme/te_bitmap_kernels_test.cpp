@@ -180,7 +180,7 @@ TEST(RowKernels, EveryTableResamplesARowThroughItsColumns) {
       for (const TteRowKernels* k : tables)
         for (const TteColor* ahead : {static_cast<const TteColor*>(nullptr), static_cast<const TteColor*>(next.data())}) {
           std::vector<TteColor> got(static_cast<size_t>(length) + 4, 0xDEADBEEFu);
-          k->Resample(got.data(), row.data(), columns.data(), length, ahead);
+          k->Resample(got.data(), row.data(), columns.data(), length, ahead, ahead);
           ASSERT_EQ(got, expect) << k->Name << " length " << length << " pattern " << pattern;
         }
     }
