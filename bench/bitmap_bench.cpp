@@ -1,11 +1,13 @@
 // Bitmap operations against pixman's nearest equivalents on the same buffers; one line
-// per case: <op> <size> ours=<Mpix/s> pixman=<Mpix/s> ratio=<ours/pixman>.
+// per case: <op> <size> ours=<Mpix/s> pixman=<Mpix/s> ratio=<ours/pixman>. Arguments name
+// the operations to run (blend, copy, keycopy, stretch, tile); none runs them all.
 #include <pixman.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,21 +17,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Best of five rounds, each repeating op until it has run for at least 40 ms.
-double MegapixelsPerSecond(const std::function<void()>& op, double pixelsPerCall) {
-  double best = 0;
-  for (int round = 0; round < 5; ++round) {
-    long calls = 0;
-    const auto start = Clock::now();
-    double seconds = 0;
-    do {
-      op();
-      ++calls;
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < 0.04);
-    best = std::max(best, calls * pixelsPerCall / seconds / 1e6);
+// One round: repeats op until it has run for at least 40 ms; its rate.
+double RoundRate(const std::function<void()>& op, double pixelsPerCall) {
+  long calls = 0;
+  const auto start = Clock::now();
+  double seconds = 0;
+  do {
+    op();
+    ++calls;
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (seconds < 0.04);
+  return calls * pixelsPerCall / seconds / 1e6;
+}
+
+// Ours and pixman's in alternating rounds, so that both meet the same load of a shared
+// machine; each side's best of seven.
+std::pair<double, double> Rates(const std::function<void()>& ours, const std::function<void()>& theirs,
+                                double pixelsPerCall) {
+  double bestOurs = 0, bestTheirs = 0;
+  for (int round = 0; round < 7; ++round) {
+    bestOurs = std::max(bestOurs, RoundRate(ours, pixelsPerCall));
+    bestTheirs = std::max(bestTheirs, RoundRate(theirs, pixelsPerCall));
   }
-  return best;
+  return {bestOurs, bestTheirs};
 }
 
 void Report(const char* op, const std::string& size, double ours, double theirs) {
@@ -67,19 +77,19 @@ struct Surface {
   ~Surface() { pixman_image_unref(image); }
 };
 
-// pixman's rate for compositing the w x h corner of src onto dst with op.
-double PixmanRate(pixman_op_t op, const Surface& src, const Surface& dst, int w, int h) {
-  return MegapixelsPerSecond(
-      [&] { pixman_image_composite32(op, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h); },
-      double(w) * h);
+// Compositing the w x h corner of src onto dst with op, as pixman does it.
+std::function<void()> PixmanOp(pixman_op_t op, const Surface& src, const Surface& dst, int w, int h) {
+  return [op, &src, &dst, w, h] {
+    pixman_image_composite32(op, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, w, h);
+  };
 }
 
 void BenchBlend(std::mt19937& rng, int w, int h) {
   Surface src(w, h, [&](int, int) { return TteColor(rng()); }, true);
   src.bitmap.AlphaBlend = true;
   Surface dst(w, h, [&](int, int) { return TteColor(rng() | 0xFF000000u); }, false);
-  const double ours = MegapixelsPerSecond([&] { src.bitmap.Draw(dst.bitmap, 0, 0); }, double(w) * h);
-  const double theirs = PixmanRate(PIXMAN_OP_OVER, src, dst, w, h);
+  const auto [ours, theirs] = Rates([&] { src.bitmap.Draw(dst.bitmap, 0, 0); },
+                                    PixmanOp(PIXMAN_OP_OVER, src, dst, w, h), double(w) * h);
   Report("blend", SizeName(w, h), ours, theirs);
 }
 
@@ -90,8 +100,8 @@ void BenchCopy(std::mt19937& rng, int w, int h, bool keyed) {
   }, false);
   src.bitmap.Transparent = keyed;
   Surface dst(w, h, [](int, int) { return 0xFF000000u; }, false);
-  const double ours = MegapixelsPerSecond([&] { src.bitmap.Draw(dst.bitmap, 0, 0); }, double(w) * h);
-  const double theirs = PixmanRate(PIXMAN_OP_SRC, src, dst, w, h);
+  const auto [ours, theirs] = Rates([&] { src.bitmap.Draw(dst.bitmap, 0, 0); },
+                                    PixmanOp(PIXMAN_OP_SRC, src, dst, w, h), double(w) * h);
   Report(keyed ? "keycopy" : "copy", SizeName(w, h), ours, theirs);
 }
 
@@ -103,10 +113,9 @@ void BenchStretch(std::mt19937& rng, int sw, int sh, int dw, int dh) {
                               pixman_double_to_fixed(double(sh) / dh));
   pixman_image_set_transform(src.image, &t);
   pixman_image_set_filter(src.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  const double ours = MegapixelsPerSecond(
-      [&] { src.bitmap.Draw(dst.bitmap, TRect{0, 0, dw, dh}, src.bitmap.BoundsRect()); },
-      double(dw) * dh);
-  const double theirs = PixmanRate(PIXMAN_OP_SRC, src, dst, dw, dh);
+  const auto [ours, theirs] =
+      Rates([&] { src.bitmap.Draw(dst.bitmap, TRect{0, 0, dw, dh}, src.bitmap.BoundsRect()); },
+            PixmanOp(PIXMAN_OP_SRC, src, dst, dw, dh), double(dw) * dh);
   Report("stretch", SizeName(sw, sh) + "->" + SizeName(dw, dh), ours, theirs);
 }
 
@@ -115,24 +124,30 @@ void BenchTile(std::mt19937& rng, int tw, int th, int dw, int dh) {
   Surface dst(dw, dh, [](int, int) { return 0xFF000000u; }, false);
   pixman_image_set_repeat(tile.image, PIXMAN_REPEAT_NORMAL);
   TCanvas& canvas = dst.bitmap.Canvas();
-  const double ours = MegapixelsPerSecond(
-      [&] { tile.bitmap.Tile(canvas, TRect{0, 0, dw, dh}, tile.bitmap.BoundsRect()); },
-      double(dw) * dh);
-  const double theirs = PixmanRate(PIXMAN_OP_SRC, tile, dst, dw, dh);
+  const auto [ours, theirs] =
+      Rates([&] { tile.bitmap.Tile(canvas, TRect{0, 0, dw, dh}, tile.bitmap.BoundsRect()); },
+            PixmanOp(PIXMAN_OP_SRC, tile, dst, dw, dh), double(dw) * dh);
   Report("tile", SizeName(tw, th) + "->" + SizeName(dw, dh), ours, theirs);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::set<std::string> chosen(argv + 1, argv + argc);
+  auto run = [&chosen](const char* op) { return chosen.empty() || chosen.count(op) > 0; };
   std::printf("# row kernels: %s\n", RowKernels().Name);
   std::mt19937 rng(42);
   const std::pair<int, int> sizes[] = {{64, 64}, {256, 256}, {1920, 1080}};
-  for (auto [w, h] : sizes) BenchBlend(rng, w, h);
-  for (auto [w, h] : sizes) BenchCopy(rng, w, h, false);
-  for (auto [w, h] : sizes) BenchCopy(rng, w, h, true);
-  BenchStretch(rng, 320, 240, 1920, 1080);
-  BenchStretch(rng, 1920, 1080, 320, 240);
-  BenchTile(rng, 25, 25, 1920, 1080);
+  if (run("blend"))
+    for (auto [w, h] : sizes) BenchBlend(rng, w, h);
+  if (run("copy"))
+    for (auto [w, h] : sizes) BenchCopy(rng, w, h, false);
+  if (run("keycopy"))
+    for (auto [w, h] : sizes) BenchCopy(rng, w, h, true);
+  if (run("stretch")) {
+    BenchStretch(rng, 320, 240, 1920, 1080);
+    BenchStretch(rng, 1920, 1080, 320, 240);
+  }
+  if (run("tile")) BenchTile(rng, 25, 25, 1920, 1080);
   return 0;
 }

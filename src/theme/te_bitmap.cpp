@@ -50,12 +50,21 @@ void MapAxis(std::vector<int32_t>& map, int64_t first, int count, int64_t size, 
     return;
   }
   const int64_t span = int64_t(hi) - lo - 1, den = size - 1;
+  if (count <= 0) return;
+  // (first + i) * span / den, rounded half to even, stepped without dividing: q and r
+  // are the quotient and remainder of position i.
+  const int64_t start = first * span, step = span / den, stepRest = span % den;
+  int64_t q = start / den + lo, r = start % den;
   for (int i = 0; i < count; ++i) {
-    const int64_t num = (first + i) * span;
-    const int64_t q = num / den + lo, r = num % den;
     int64_t v = q;
     if (2 * r > den || (2 * r == den && (q & 1))) v = q + 1;
     map[size_t(i)] = int32_t(v);
+    q += step;
+    r += stepRest;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
   }
 }
 
@@ -326,18 +335,21 @@ void TteBitmap::CheckingAlpha() {
 }
 
 void TteBitmap::CheckingTransparent(TteColor color) {
-  Transparent = false;
-  auto near = [](TteColor a, TteColor b, int shift) {
-    return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) < 6;
-  };
+  // |channel - colour's channel| < 6 as one unsigned comparison per channel, and no
+  // branch per pixel, so that the loop runs vectorised.
+  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+  auto near = [](uint32_t v, uint32_t c) { return v - c + 5u < 11u; };
   const int64_t n = int64_t(width_) * height_;
+  TteColor* bits = bits_.get();
+  uint32_t found = 0;
   for (int64_t i = 0; i < n; ++i) {
-    TteColor& p = bits_[size_t(i)];
-    if (near(p, color, 16) && near(p, color, 8) && near(p, color, 0)) {
-      p = kTeColorKey;
-      Transparent = true;
-    }
+    const TteColor p = bits[i];
+    const uint32_t hit = uint32_t(near((p >> 16) & 0xFF, r)) & uint32_t(near((p >> 8) & 0xFF, g)) &
+                         uint32_t(near(p & 0xFF, b));
+    bits[i] = hit ? kTeColorKey : p;
+    found |= hit;
   }
+  Transparent = found != 0;
 }
 
 TteColor TteBitmap::GetPixel(int x, int y) const {
@@ -469,17 +481,7 @@ void TteBitmap::DrawTo(TteBitmap& target, TRect dst, const TRect& src) const {
   MapAxis(rows, int64_t(v.Top) - dst.Top, v.Height(), dh, src.Top, src.Bottom);
   const int n = v.Width();
   const int32_t* col = columns.data();
-  auto resample = [n, col](TteColor* __restrict out, const TteColor* __restrict in) {
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-      const TteColor a = in[col[i]], b = in[col[i + 1]], c = in[col[i + 2]], d = in[col[i + 3]];
-      out[i] = a;
-      out[i + 1] = b;
-      out[i + 2] = c;
-      out[i + 3] = d;
-    }
-    for (; i < n; ++i) out[i] = in[col[i]];
-  };
+  const TteResampleOp resample = RowKernels().Resample;
   // A plain copy resamples straight into the target and repeats a finished row;
   // the other modes resample into the scratch row and reuse it while the source
   // row stays the same.
@@ -489,21 +491,18 @@ void TteBitmap::DrawTo(TteBitmap& target, TRect dst, const TRect& src) const {
   for (int i = 0; i < v.Height(); ++i) {
     const int32_t sy = rows[size_t(i)];
     TteColor* out = target.PixelPtr(v.Left, v.Top + i);
-    if (i + 1 < v.Height() && rows[size_t(i) + 1] != sy) {
-      // A shrinking draw jumps rows; ask for the next source row's span early.
-      const char* next = reinterpret_cast<const char*>(PixelPtr(col[0], rows[size_t(i) + 1]));
-      const char* end = reinterpret_cast<const char*>(PixelPtr(col[n - 1], rows[size_t(i) + 1]));
-      for (; next <= end; next += 64) __builtin_prefetch(next);
+    if (sy != previous) {
+      // A shrinking draw jumps rows; the kernel asks for the next two while it works.
+      auto ahead = [&](int k) -> const TteColor* {
+        return i + k < v.Height() && rows[size_t(i + k)] != rows[size_t(i + k - 1)]
+                   ? PixelPtr(0, rows[size_t(i + k)])
+                   : nullptr;
+      };
+      resample(plainCopy ? out : scratch.data(), PixelPtr(0, sy), col, n, ahead(1), ahead(2));
+    } else if (plainCopy) {
+      std::memcpy(out, out - target.width_, size_t(n) * sizeof(TteColor));
     }
-    if (plainCopy) {
-      if (sy == previous)
-        std::memcpy(out, out - target.width_, size_t(n) * sizeof(TteColor));
-      else
-        resample(out, PixelPtr(0, sy));
-    } else {
-      if (sy != previous) resample(scratch.data(), PixelPtr(0, sy));
-      op(out, scratch.data(), n);
-    }
+    if (!plainCopy) op(out, scratch.data(), n);
     previous = sy;
   }
 }
@@ -894,19 +893,23 @@ void TteBitmapLink::CheckTransparency(int ml, int mt, int mr, int mb) {
   MarginTransparent = CornerTransparent = CenterTransparent = false;
   if (!Bitmap) return;
   const int w = Right - Left, h = Bottom - Top;
-  auto transparent = [&](int px, int py) {
-    const TteColor c = Bitmap->GetPixel(Left + px, Top + py);
+  auto IsTransparentPixel = [](TteColor c) {
     return c != 0x33333333u && (c == kTeColorKey || (c >> 24) < 255);
   };
+  auto transparent = [&](int px, int py) { return IsTransparentPixel(Bitmap->GetPixel(Left + px, Top + py)); };
   const bool noMargins = ml == 0 && mt == 0 && mr == 0 && mb == 0;
   const TRect corners[4] = {{0, 0, ml, mt}, {w - mr, 0, w, mt}, {w - mr, h - mb, w, h},
                             {0, h - mb, ml, h}};
   const TRect margins[4] = {{ml, 0, w - mr, mt}, {ml, h - mb, w - mr, h},
                             {0, mt, ml, h - mb}, {w - mr, mt, w, h - mb}};
   const TRect centre{ml, mt, w - mr, h - mb};
+  // Inside the bitmap a row is read through its pointer; once every flag is set no
+  // further pixel can change them.
+  const bool inside = Left >= 0 && Top >= 0 && Right <= Bitmap->Width() && Bottom <= Bitmap->Height();
   for (int py = 0; py < h; ++py) {
+    const TteColor* row = inside && w > 0 ? Bitmap->PixelPtr(Left, Top + py) : nullptr;
     for (int px = 0; px < w; ++px) {
-      if (!transparent(px, py)) continue;
+      if (row ? !IsTransparentPixel(row[px]) : !transparent(px, py)) continue;
       if (noMargins) {
         CenterTransparent = true;
         return;
@@ -916,6 +919,7 @@ void TteBitmapLink::CheckTransparency(int ml, int mt, int mr, int mb) {
       for (const TRect& r : margins)
         if (r.Contains(px, py)) MarginTransparent = true;
       if (centre.Contains(px, py)) CenterTransparent = true;
+      if (CornerTransparent && MarginTransparent && CenterTransparent) return;
     }
   }
 }

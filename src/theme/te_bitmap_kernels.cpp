@@ -22,11 +22,32 @@ void Blend(TteColor* dst, const TteColor* src, int count) {
   for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i]);
 }
 
+// The next row's span is asked for a cache line per four pixels written, the one after
+// it a line per eight: spread over the row, the requests overlap the loads instead of
+// queueing up in one burst.
+void Resample(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
+              const TteColor* next, const TteColor* afterNext) {
+  TteRowAhead ahead(next, columns, count), later(afterNext, columns, count);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    ahead.Line();
+    if (i & 4) later.Line();
+    const TteColor a = row[columns[i]], b = row[columns[i + 1]];
+    const TteColor c = row[columns[i + 2]], d = row[columns[i + 3]];
+    dst[i] = a;
+    dst[i + 1] = b;
+    dst[i + 2] = c;
+    dst[i + 3] = d;
+  }
+  for (; i < count; ++i) dst[i] = row[columns[i]];
+  ahead.Rest();
+}
+
 }  // namespace te_kernels_scalar
 
 const TteRowKernels& ScalarRowKernels() {
   static const TteRowKernels kTable{"scalar", te_kernels_scalar::Copy, te_kernels_scalar::KeyCopy,
-                                    te_kernels_scalar::Blend};
+                                    te_kernels_scalar::Blend, te_kernels_scalar::Resample};
   return kTable;
 }
 

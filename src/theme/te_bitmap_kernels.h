@@ -7,6 +7,11 @@
 using TteColor = uint32_t;
 
 using TteRowOp = void (*)(TteColor* dst, const TteColor* src, int count);
+// dst[i] := row[columns[i]] for i < count. next and afterNext, when not null, are the
+// source rows the following two calls will read through the same columns; the kernel
+// may ask for them early.
+using TteResampleOp = void (*)(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
+                               const TteColor* next, const TteColor* afterNext);
 
 struct TteRowKernels {
   const char* Name;
@@ -14,6 +19,7 @@ struct TteRowKernels {
   TteRowOp KeyCopy;  // key pixels (RGB 127, 0, 127) leave d; others, clear ones too,
                      // d := s with alpha 255
   TteRowOp Blend;    // d := s over d, each byte floor((256 d + a (s - d)) / 256)
+  TteResampleOp Resample;  // one row of a nearest-neighbour stretch
 };
 
 // The table chosen once, on first use, for this processor.
@@ -45,4 +51,27 @@ namespace te_kernels_scalar {
 void Copy(TteColor* dst, const TteColor* src, int count);
 void KeyCopy(TteColor* dst, const TteColor* src, int count);
 void Blend(TteColor* dst, const TteColor* src, int count);
+void Resample(TteColor* dst, const TteColor* row, const int32_t* columns, int count,
+              const TteColor* next, const TteColor* afterNext);
+
+// The span of row that columns[0..count) reach, asked for a cache line at a time.
+struct TteRowAhead {
+  const char* At = nullptr;
+  const char* End = nullptr;
+  TteRowAhead(const TteColor* row, const int32_t* columns, int count) {
+    if (row && count > 0) {
+      At = reinterpret_cast<const char*>(row + columns[0]);
+      End = reinterpret_cast<const char*>(row + columns[count - 1]);
+    }
+  }
+  void Line() {
+    if (At && At <= End) {
+      __builtin_prefetch(At);
+      At += 64;
+    }
+  }
+  void Rest() {
+    for (; At && At <= End; At += 64) __builtin_prefetch(At);
+  }
+};
 }  // namespace te_kernels_scalar

@@ -78,4 +78,4 @@ void blend_argb32_on_argb32_sse2(TteColor* dst, const TteColor* src, int count) 
 }  // namespace
 
 extern const TteRowKernels kRowKernelsSse2{"sse2", copy_argb32_sse2, keycopy_argb32_sse2,
-                                           blend_argb32_on_argb32_sse2};
+                                           blend_argb32_on_argb32_sse2, te_kernels_scalar::Resample};

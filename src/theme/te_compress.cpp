@@ -2,6 +2,7 @@
 // 8192-byte transfers, with the other stream's position kept between transfers.
 #include "te_compress.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <QtEndian>
@@ -139,10 +140,52 @@ qint64 TCompressionStream::Seek(qint64 offset, TSeekOrigin origin) {
 
 // ---- TDecompressionStream
 
+// A random-access source is first inflated whole by libdeflate, which is several times
+// faster than zlib's inflate, and then served from memory. Whenever that attempt cannot
+// give the exact answer (a sequential source, damage, a stream larger than the bounds
+// below) the zlib stream takes over from the start, so that short reads, errors and the
+// output bound behave exactly as zlib makes them.
 struct TDecompressionStream::State {
   z_stream z{};
   unsigned char in[kBufferSize];
+  enum TMode : uint8_t { kUndecided, kWhole, kStreaming } mode = kUndecided;
+  QByteArray whole;  // the inflated stream, in kWhole
 };
+
+namespace {
+
+// The whole-stream attempt inflates at most this much, and at most kMaxWholeRatio times
+// its input, so that a small damaged or hostile input cannot make it allocate much.
+constexpr qint64 kMaxWholeSize = qint64(64) << 20;
+constexpr qint64 kMaxWholeRatio = 256;
+
+// The inflated zlib stream at the start of in, or a null array when libdeflate cannot
+// tell it within limit bytes (damage, a preset dictionary or a larger stream).
+QByteArray InflateWhole(const QByteArray& in, qint64 limit) {
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  static thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(
+      libdeflate_alloc_decompressor());
+  if (!decompressor || limit <= 0) return {};
+  qint64 room = std::min<qint64>(limit, std::max<qint64>(qint64(in.size()) * 4, 64 * 1024));
+  for (;;) {
+    QByteArray out(qsizetype(room), Qt::Uninitialized);
+    size_t produced = 0;
+    const libdeflate_result r = libdeflate_zlib_decompress_ex(
+        decompressor.get(), in.constData(), size_t(in.size()), out.data(), size_t(room), nullptr, &produced);
+    if (r == LIBDEFLATE_SUCCESS) {
+      out.truncate(qsizetype(produced));
+      // A stream of no bytes must not read as the null answer.
+      if (out.isNull()) out = QByteArray("", 0);
+      return out;
+    }
+    if (r != LIBDEFLATE_INSUFFICIENT_SPACE || room >= limit) return {};
+    room = std::min(limit, room * 2);
+  }
+}
+
+}  // namespace
 
 TDecompressionStream::TDecompressionStream(QIODevice& source)
     : state_(std::make_unique<State>()),
@@ -157,7 +200,31 @@ TDecompressionStream::~TDecompressionStream() { inflateEnd(&state_->z); }
 
 qint64 TDecompressionStream::readData(char* data, qint64 maxSize) {
   if (failed_) return -1;
-  z_stream& z = state_->z;
+  State& st = *state_;
+  if (st.mode == State::kUndecided) {
+    st.mode = State::kStreaming;
+    if (!source_.isSequential() && position_ == 0 && source_.size() - sourceStart_ <= kMaxWholeSize) {
+      qint64 limit = std::min(kMaxWholeSize, (source_.size() - sourceStart_) * kMaxWholeRatio);
+      if (maxSize_ >= 0) limit = std::min(limit, maxSize_);
+      if (source_.pos() != sourceStart_) source_.seek(sourceStart_);
+      const QByteArray packed = source_.read(source_.size() - sourceStart_);
+      st.whole = InflateWhole(packed, limit);
+      if (!st.whole.isNull()) {
+        st.mode = State::kWhole;
+        sourcePos_ = sourceStart_ + packed.size();
+      } else if (source_.pos() != sourcePos_) {
+        source_.seek(sourcePos_);
+      }
+    }
+  }
+  if (st.mode == State::kWhole) {
+    const qint64 n = std::min<qint64>(maxSize, st.whole.size() - position_);
+    std::memcpy(data, st.whole.constData() + position_, size_t(n));
+    position_ += n;
+    if (position_ == st.whole.size()) streamEnd_ = true;
+    return n;
+  }
+  z_stream& z = st.z;
   qint64 produced = 0;
   if (maxSize_ >= 0 && maxSize > maxSize_ - position_) {
     // Ask for one byte past the bound: getting it means the stream is too large.
@@ -216,6 +283,8 @@ void TDecompressionStream::Restart() {
   if (source_.isSequential()) InvalidStreamOperation();
   if (inflateReset(&state_->z) != Z_OK) throw EDecompressionError(ZlibErrorText());
   state_->z.avail_in = 0;
+  state_->mode = State::kUndecided;
+  state_->whole.clear();
   sourcePos_ = sourceStart_;
   position_ = 0;
   failed_ = false;

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "te_bitmap.h"
 #include "te_bitmap_kernels.h"
 
 namespace {
@@ -156,4 +157,57 @@ TEST(RowKernels, KeyCopySkipsKeyPixelsWhateverTheirAlphaAndMakesTheRestOpaque) {
   EXPECT_EQ(dst[1], 2u);
   EXPECT_EQ(dst[2], 0xFF102030u);
   EXPECT_EQ(dst[3], 0xFF7F0080u);
+}
+
+// Resampling a row: every table gives row[columns[i]] for columns in any order, repeated
+// or not, every length (whole vector groups and tails), with and without a next row.
+TEST(RowKernels, EveryTableResamplesARowThroughItsColumns) {
+  std::vector<const TteRowKernels*> tables = VectorTables();
+  tables.insert(tables.begin(), &ScalarRowKernels());
+  std::mt19937 rng(7);
+  std::vector<TteColor> row(300), next(300);
+  for (auto& p : row) p = rng();
+  for (auto& p : next) p = rng();
+  for (int length = 0; length <= 67; ++length)
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      std::vector<int32_t> columns(static_cast<size_t>(length));
+      for (int i = 0; i < length; ++i)
+        columns[size_t(i)] = pattern == 0   ? int32_t(i * 299 / std::max(1, length))  // shrinking
+                             : pattern == 1 ? int32_t(i / 3)                         // growing
+                                            : int32_t(rng() % 300);                  // any order
+      std::vector<TteColor> expect(static_cast<size_t>(length) + 4, 0xDEADBEEFu);
+      for (int i = 0; i < length; ++i) expect[size_t(i)] = row[size_t(columns[size_t(i)])];
+      for (const TteRowKernels* k : tables)
+        for (const TteColor* ahead : {static_cast<const TteColor*>(nullptr), static_cast<const TteColor*>(next.data())}) {
+          std::vector<TteColor> got(static_cast<size_t>(length) + 4, 0xDEADBEEFu);
+          k->Resample(got.data(), row.data(), columns.data(), length, ahead, ahead);
+          ASSERT_EQ(got, expect) << k->Name << " length " << length << " pattern " << pattern;
+        }
+    }
+}
+
+// A stretch maps destination i of an axis of `size` pixels, of which only [first,
+// first + count) is visible, to round(i (hi - lo - 1) / (size - 1)) + lo, halves to
+// even: checked against that division for many sizes, shrinking and growing, clipped.
+TEST(RowKernels, StretchMapsEveryVisiblePixelByTheRoundingRule) {
+  auto expected = [](int64_t i, int64_t size, int64_t lo, int64_t hi) -> int64_t {
+    if (size < 2) return (lo + hi - 1) / 2;
+    const int64_t num = i * (hi - lo - 1), den = size - 1;
+    const int64_t q = num / den + lo, r = num % den;
+    return 2 * r > den || (2 * r == den && (q & 1)) ? q + 1 : q;
+  };
+  for (int srcW : {1, 2, 3, 7, 16, 45, 64})
+    for (int dstW : {1, 2, 5, 9, 16, 33, 100, 181}) {
+      TteBitmap src;
+      src.SetSize(srcW + 2, 1);
+      for (int x = 0; x < srcW + 2; ++x) src.SetPixel(x, 0, 0xFF000000u | TteColor(x));
+      for (int left : {0, -3, -dstW / 2}) {
+        TteBitmap target;
+        target.SetSize(dstW, 1);
+        src.Draw(target, TRect{left, 0, left + dstW, 1}, TRect{1, 0, srcW + 1, 1});
+        for (int x = 0; x < std::min(dstW, left + dstW); ++x)
+          ASSERT_EQ(target.GetPixel(x, 0) & 0xFFFFFFu, TteColor(expected(x - left, dstW, 1, srcW + 1)))
+              << srcW << " to " << dstW << " from " << left << " at " << x;
+      }
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <random>
 
 #include "te_compress.h"
@@ -195,6 +196,47 @@ TEST(ZlibAdapters, OutputBoundStopsAnInflatingStream) {
   QByteArray buf(8192, '\0');
   EXPECT_EQ(z.Read(buf.data(), 4096), 4096) << "up to the bound reads normally";
   EXPECT_THROW(z.Read(buf.data(), 1), EDecompressionError);
+}
+
+// A pipe-like source: sequential, handing out at most 1000 bytes a read.
+class TPipe : public QIODevice {
+ public:
+  explicit TPipe(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* out, qint64 max) override {
+    const qint64 n = std::min<qint64>({max, 1000, data_.size() - at_});
+    std::memcpy(out, data_.constData() + at_, size_t(n));
+    at_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray data_;
+  qint64 at_ = 0;
+};
+
+// A random-access source is inflated whole first, a pipe or a stream that inflates past
+// the whole-stream limits through zlib piece by piece: every way gives the same bytes,
+// and bytes after the stream's end are never part of it.
+TEST(ZlibAdapters, EveryReadingPathGivesTheSameBytes) {
+  const QByteArray inputs[] = {QByteArray(), Repeated(20000), RandomBytes(70000, 9),
+                               QByteArray(3 << 20, '\0')};  // 3 MiB of zeros inflate past the ratio limit
+  for (const QByteArray& input : inputs) {
+    const QByteArray packed = Compress(input, kclMax);
+    EXPECT_EQ(Inflate(packed), input) << input.size() << " bytes from a buffer";
+    QByteArray followed = packed + "TRAILER";
+    EXPECT_EQ(Inflate(followed), input) << input.size() << " bytes followed by more";
+    TPipe pipe(followed);
+    TDecompressionStream z(pipe);
+    QByteArray out;
+    char buf[4096];
+    for (qint64 got; (got = z.Read(buf, sizeof buf)) > 0;) out.append(buf, got);
+    EXPECT_EQ(out, input) << input.size() << " bytes from a pipe";
+    EXPECT_TRUE(z.AtStreamEnd());
+  }
 }
 
 }  // namespace

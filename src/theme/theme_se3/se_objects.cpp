@@ -94,20 +94,73 @@ TSeValue ColorValue(TColor c) {
   return TSeValue::Integer(int32_t(c));
 }
 
+// Property names are folded by ASCII alone, whatever the C library's locale says.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+// Values by lower-cased name (property values, images): open addressing over a power-of-two table at most
+// half full, a later property of a name replacing an earlier one. The hash is seeded per
+// process, so a file cannot line its names up on one slot; it is computed inline, the
+// library's hash of a short key costing more than the rest of the look-up.
+template <typename T>
+class TNameTable {
+ public:
+  explicit TNameTable(size_t count) {
+    size_t capacity = 16;
+    while (capacity < 2 * count) capacity *= 2;
+    slots_.resize(capacity);
+    mask_ = capacity - 1;
+  }
+  void Insert(QByteArrayView key, T* value) {
+    const uint64_t h = Hash(key);
+    for (size_t i = size_t(h) & mask_;; i = (i + 1) & mask_) {
+      TSlot& slot = slots_[i];
+      if (!slot.Value || (slot.Hash == h && slot.Key == key)) {
+        slot = {h, key, value};
+        return;
+      }
+    }
+  }
+  T* Find(QByteArrayView key) const {
+    const uint64_t h = Hash(key);
+    for (size_t i = size_t(h) & mask_;; i = (i + 1) & mask_) {
+      const TSlot& slot = slots_[i];
+      if (!slot.Value) return nullptr;
+      if (slot.Hash == h && slot.Key == key) return slot.Value;
+    }
+  }
+
+ private:
+  struct TSlot {
+    uint64_t Hash = 0;
+    QByteArrayView Key;
+    T* Value = nullptr;
+  };
+  static uint64_t Hash(QByteArrayView key) {
+    static const uint64_t seed = uint64_t(QHashSeed::globalSeed()) * 0x9E3779B97F4A7C15ull + 1;
+    uint64_t h = seed ^ uint64_t(key.size());
+    for (char c : key) h = (h ^ uchar(c)) * 0x100000001B3ull;
+    h ^= h >> 33;  // the finaliser of MurmurHash3, so the low bits depend on every byte
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+  }
+  std::vector<TSlot> slots_;
+  size_t mask_ = 0;
+};
+
 // Applies the properties of one component; lookups go through a hash of the names in
 // lower case, so a class reads its few dozen properties in linear time.
 class TReadVisitor : public TSePropertyVisitor {
  public:
-  explicit TReadVisitor(const TSeComponent& c) {
+  explicit TReadVisitor(const TSeComponent& c) : props_(c.Properties.size()) {
     // The names, lower-cased, in one buffer that the hash's keys look into.
     qsizetype total = 0;
     for (const TSeProperty& p : c.Properties) total += p.Name.size();
     lower_.resize(total);
-    props_.reserve(qsizetype(c.Properties.size()));
     qsizetype at = 0;
     for (const TSeProperty& p : c.Properties) {
-      for (qsizetype i = 0; i < p.Name.size(); ++i) lower_[at + i] = char(std::tolower(uchar(p.Name[i])));
-      props_.insert(QByteArrayView(lower_.constData() + at, p.Name.size()), &p.Value);
+      for (qsizetype i = 0; i < p.Name.size(); ++i) lower_[at + i] = AsciiLower(p.Name[i]);
+      props_.Insert(QByteArrayView(lower_.constData() + at, p.Name.size()), &p.Value);
       at += p.Name.size();
     }
   }
@@ -116,14 +169,14 @@ class TReadVisitor : public TSePropertyVisitor {
     char key[96];
     qsizetype n = 0;
     auto put = [&](const char* part) {
-      for (; *part && n < qsizetype(sizeof key); ++part) key[n++] = char(std::tolower(uchar(*part)));
+      for (; *part && n < qsizetype(sizeof key); ++part) key[n++] = AsciiLower(*part);
     };
     put(name);
     if (sub) {
       put(".");
       put(sub);
     }
-    return props_.value(QByteArrayView(key, n), nullptr);
+    return props_.Find(QByteArrayView(key, n));
   }
   void Int(const char* name, int32_t& v) override {
     if (const TSeValue* p = Get(name); p && p->IsInteger()) v = SeCoord(p->Int);
@@ -151,7 +204,11 @@ class TReadVisitor : public TSePropertyVisitor {
   }
   void Font(const char* name, TSeFont& f) override {
     if (const TSeValue* p = Get(name, "Charset"); p && p->IsInteger()) f.Charset = uint8_t(p->Int);
-    Color((QByteArray(name) + ".Color").constData(), f.Color);
+    if (const TSeValue* p = Get(name, "Color")) {
+      bool ok = false;
+      const TColor c = ColorFromValue(*p, ok);
+      if (ok) f.Color = c;
+    }
     if (const TSeValue* p = Get(name, "Height"); p && p->IsInteger()) f.Height = SeCoord(p->Int);
     if (const TSeValue* p = Get(name, "Size"); p && p->IsInteger()) f.SetSize(SeCoord(p->Int));
     if (const TSeValue* p = Get(name, "Name"); p && p->IsString()) f.Name = p->Text;
@@ -175,7 +232,7 @@ class TReadVisitor : public TSePropertyVisitor {
 
  private:
   QByteArray lower_;
-  QHash<QByteArrayView, const TSeValue*> props_;
+  TNameTable<const TSeValue> props_;
 };
 
 class TWriteVisitor : public TSePropertyVisitor {
@@ -476,17 +533,42 @@ TSeSkinObject* TSeSkinObject::HitTest(TPoint p) {
 // own look-up; built once for a whole tree, so binding is not a scan per link.
 class TSeImageIndex {
  public:
-  explicit TSeImageIndex(const TteBitmapList* list) {
-    for (int i = 0; list && i < list->Count(); ++i) {
-      const QString key = list->Items(i)->Name.toLower();
-      if (!byName_.contains(key)) byName_.insert(key, list->Items(i));
+  explicit TSeImageIndex(const TteBitmapList* list) : ascii_(list ? size_t(list->Count()) : 0) {
+    const int count = list ? list->Count() : 0;
+    asciiKeys_.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      TteBitmap* image = list->Items(i);
+      const QString key = image->Name.toLower();
+      if (IsAscii(key)) {
+        asciiKeys_.push_back(key.toLatin1());
+        if (!ascii_.Find(asciiKeys_.back())) ascii_.Insert(asciiKeys_.back(), image);
+      } else if (!byName_.contains(key)) {
+        byName_.insert(key, image);
+      }
     }
   }
+  // The names of images and links are ASCII all but always: those are lower-cased on the
+  // stack. A name whose lower case is ASCII lives in the ASCII table whatever it was.
   TteBitmap* Find(const QString& name) const {
-    return name.isEmpty() ? nullptr : byName_.value(name.toLower(), nullptr);
+    if (name.isEmpty()) return nullptr;
+    char lower[128];
+    if (name.size() <= qsizetype(sizeof lower) && IsAscii(name)) {
+      for (qsizetype i = 0; i < name.size(); ++i) lower[i] = AsciiLower(char(name[i].unicode()));
+      return ascii_.Find(QByteArrayView(lower, name.size()));
+    }
+    const QString key = name.toLower();
+    if (IsAscii(key)) return ascii_.Find(key.toLatin1());
+    return byName_.value(key, nullptr);
   }
 
  private:
+  static bool IsAscii(const QString& s) {
+    for (QChar c : s)
+      if (c.unicode() >= 0x80) return false;
+    return true;
+  }
+  std::vector<QByteArray> asciiKeys_;  // the ASCII table's keys look into these
+  TNameTable<TteBitmap> ascii_;
   QHash<QString, TteBitmap*> byName_;
 };
 

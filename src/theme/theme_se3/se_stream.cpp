@@ -438,6 +438,15 @@ class TTextReader {
       int nibble = -1;
       for (qsizetype i = pos_ + 1; i < end; ++i) {
         const int d = kHexDigit[uchar(s_[i])];
+        if (nibble < 0 && d >= 0 && i + 1 < end) {
+          // The common case, two digits in a row, as one byte.
+          const int low = kHexDigit[uchar(s_[i + 1])];
+          if (low >= 0) {
+            *out++ = char(d << 4 | low);
+            ++i;
+            continue;
+          }
+        }
         if (d == kBlank) continue;
         if (d < 0) Malformed("bad hexadecimal digit in binary value");
         if (nibble < 0) {
