@@ -580,24 +580,24 @@ QString ExpandTabs(const QString& text) {
   return out;
 }
 
-QString EndEllipsis(const QFontMetrics& fm, const QString& text, int width) {
-  if (fm.horizontalAdvance(text) <= width) return text;
+QString EndEllipsis(const QFontMetrics& fm, const QFont& font, const QString& text, int width) {
+  if (Advance(fm, font, text) <= width) return text;
   int n = int(text.size());
   while (n > 0 && fm.horizontalAdvance(text.left(n) + QStringLiteral("...")) > width) --n;
   return text.left(n) + QStringLiteral("...");
 }
 
 // Keeps the last path component and shortens what comes before it.
-QString PathEllipsis(const QFontMetrics& fm, const QString& text, int width) {
-  if (fm.horizontalAdvance(text) <= width) return text;
+QString PathEllipsis(const QFontMetrics& fm, const QFont& font, const QString& text, int width) {
+  if (Advance(fm, font, text) <= width) return text;
   const qsizetype slash = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\'));
-  if (slash < 0) return EndEllipsis(fm, text, width);
+  if (slash < 0) return EndEllipsis(fm, font, text, width);
   const QString tail = text.mid(slash);
   for (qsizetype n = slash; n >= 0; --n) {
     const QString candidate = text.left(n) + QStringLiteral("...") + tail;
     if (fm.horizontalAdvance(candidate) <= width) return candidate;
   }
-  return EndEllipsis(fm, QStringLiteral("...") + tail, width);
+  return EndEllipsis(fm, font, QStringLiteral("...") + tail, width);
 }
 
 // Greedy breaking at blanks; a word wider than the width stands alone on its line.
@@ -626,19 +626,49 @@ std::vector<std::pair<int, int>> WrapParagraph(const QFontMetrics& fm, const QSt
 // Drawing text costs far more than laying its pixels on, and controls draw the same
 // captions in the same places on every paint: the layers the painter drew are kept,
 // per thread, by everything that decides their pixels, up to a size.
+// Only the part of a layer with ink is kept, with its place in the layer.
+struct TextLayer {
+  QImage Ink;
+  QPoint At;
+};
+
 struct TextLayers {
   static constexpr qsizetype kMaxBytes = qsizetype(2) << 20;
-  QHash<std::pair<QFont, QByteArray>, QImage> Layers;
+  QHash<std::pair<QFont, QByteArray>, TextLayer> Layers;
   qsizetype Bytes = 0;
 
+  const TextLayer* Find(const std::pair<QFont, QByteArray>& id) const {
+    const auto it = Layers.constFind(id);
+    return it == Layers.cend() ? nullptr : &*it;
+  }
   void Keep(const std::pair<QFont, QByteArray>& id, const QImage& layer) {
     if (layer.sizeInBytes() > kMaxBytes / 8) return;
-    if (Bytes + layer.sizeInBytes() > kMaxBytes) {
+    TextLayer kept;
+    const QRect ink = InkBounds(layer);
+    if (!ink.isEmpty()) kept = {layer.copy(ink), ink.topLeft()};
+    if (Bytes + kept.Ink.sizeInBytes() > kMaxBytes) {
       Layers.clear();
       Bytes = 0;
     }
-    Layers.insert(id, layer);
-    Bytes += layer.sizeInBytes();
+    Bytes += kept.Ink.sizeInBytes();
+    Layers.insert(id, std::move(kept));
+  }
+  // The smallest rectangle holding every pixel that is not clear.
+  static QRect InkBounds(const QImage& layer) {
+    int left = layer.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(layer.constScanLine(y));
+      int x = 0;
+      while (x < layer.width() && (row[x] >> 24) == 0) ++x;
+      if (x == layer.width()) continue;
+      left = std::min(left, x);
+      int last = layer.width() - 1;
+      while ((row[last] >> 24) == 0) --last;
+      right = std::max(right, last);
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
   }
 };
 
@@ -681,9 +711,9 @@ int TCanvas::DrawText(const QString& source, TRect& r, uint32_t format) {
   int maxWidth = 0;
   for (TextLine& line : lines) {
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
-      line.Text = EndEllipsis(fm, line.Text, width);
+      line.Text = EndEllipsis(fm, Font, line.Text, width);
     else if (format & DT_PATH_ELLIPSIS)
-      line.Text = PathEllipsis(fm, line.Text, width);
+      line.Text = PathEllipsis(fm, Font, line.Text, width);
     if (line.Underline >= line.Text.size()) line.Underline = -1;
     line.Width = Advance(fm, Font, line.Text);
     maxWidth = std::max(maxWidth, line.Width);
@@ -757,14 +787,15 @@ int TCanvas::DrawText(const QString& source, TRect& r, uint32_t format) {
     }
     TextLayers& cache = TextLayerCache();
     const std::pair<QFont, QByteArray> id(Font, key);
-    QImage layer = cache.Layers.value(id);
-    if (layer.isNull()) {
-      layer = QImage(dev.Width(), dev.Height(), QImage::Format_ARGB32_Premultiplied);
+    if (const TextLayer* kept = cache.Find(id)) {
+      if (!kept->Ink.isNull()) Composite(kept->Ink, QPoint(dev.Left, dev.Top) + kept->At);
+    } else {
+      QImage layer(dev.Width(), dev.Height(), QImage::Format_ARGB32_Premultiplied);
       layer.fill(0);
       paint(layer, at);
+      Composite(layer, {dev.Left, dev.Top});
       cache.Keep(id, layer);
     }
-    Composite(layer, {dev.Left, dev.Top});
   }
   return (format & DT_SINGLELINE) ? top - r.Top + lineHeight : totalHeight;
 }
