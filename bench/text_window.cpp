@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "first_paint_quit.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
@@ -23,16 +25,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 6; ++i)
     buttons->addWidget(new QPushButton(QString::fromLatin1(captions[i]), &window), i / 3, i % 3);
   column->addLayout(buttons);
-  struct Watch : QObject {
-    bool seen = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint && !seen) {
-        seen = true;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-      }
-      return false;
-    }
-  } watch;
+  TQuitAfterFirstPaint watch;
   window.installEventFilter(&watch);
   window.show();
   return app.exec();
