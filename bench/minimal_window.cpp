@@ -3,20 +3,13 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "first_paint_quit.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
   window.resize(522, 410);
-  struct Watch : QObject {
-    bool seen = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint && !seen) {
-        seen = true;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-      }
-      return false;
-    }
-  } watch;
+  TQuitAfterFirstPaint watch;
   window.installEventFilter(&watch);
   window.show();
   return app.exec();

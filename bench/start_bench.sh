@@ -1,38 +1,61 @@
 #!/usr/bin/env bash
-# Start-up: from starting sonolift to its first painted window, against a
-# minimal Qt window of the same size, both under a private Xvfb with openbox.
-# Each program ends once it has painted (sonolift: SONOLIFT_QUIT_AFTER_FIRST_PAINT).
-# Prints the medians of RUNS alternating runs and their ratio; then the same for
-# sonolift with its show transition turned on (SONOLIFT_SHOW_TRANSITION=1), less
-# the transition's own 400 ms, against the same minimal window.
+# Start-up: from starting sonolift to its first painted window, against plain Qt
+# windows of the same size, all under a private Xvfb with openbox. Each program ends
+# once it has painted (sonolift: SONOLIFT_QUIT_AFTER_FIRST_PAINT). The references:
+#   text window     a label, a three-column tree widget and six push buttons
+#                   (bench/text_window.cpp): the figure to compare with;
+#   minimal window  an empty window (bench/minimal_window.cpp).
+# Runs alternate; prints the medians of RUNS runs of wall time and of peak memory
+# (maximum resident set) and their ratios; then sonolift with its show transition
+# turned on (SONOLIFT_SHOW_TRANSITION=1), less the transition's own 400 ms.
 # Usage: bench/start_bench.sh [RUNS] [BIN_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-21}
 bin=${2:-build/bin}
-[ -x "$bin/sonolift" ] && [ -x "$bin/minimal_window" ] || scripts/build.sh >/dev/null
+for program in sonolift text_window minimal_window; do
+  [ -x "$bin/$program" ] || { scripts/build.sh >/dev/null; break; }
+done
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time) for the peak memory"; exit 1; }
 work=$(mktemp -d)
 . tests/e2e/xsession.sh
 export QT_QPA_PLATFORM=xcb SONOLIFT_INI="$work/strings.ini"
 
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-run() { local t0; t0=$(now); "$@" >/dev/null 2>&1; echo $(( ($(now) - t0) / 1000 )); }
+# One run: "wall_us peak_kib".
+run() {
+  local t0 t1
+  t0=$(now)
+  /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1
+  t1=$(now)
+  echo "$(( (t1 - t0) / 1000 )) $(tail -n 1 "$work/rss")"
+}
 
 # One run of each first, unmeasured: fonts and libraries in the page cache.
 SONOLIFT_QUIT_AFTER_FIRST_PAINT=1 "$bin/sonolift" >/dev/null 2>&1
+"$bin/text_window" >/dev/null 2>&1
 "$bin/minimal_window" >/dev/null 2>&1
-ours=() plain=() faded=()
+ours=() text=() plain=() faded=()
 for _ in $(seq "$runs"); do
   ours+=("$(SONOLIFT_QUIT_AFTER_FIRST_PAINT=1 run "$bin/sonolift")")
+  text+=("$(run "$bin/text_window")")
   plain+=("$(run "$bin/minimal_window")")
   faded+=("$(SONOLIFT_SHOW_TRANSITION=1 SONOLIFT_QUIT_AFTER_FIRST_PAINT=1 run "$bin/sonolift")")
 done
-a=$(printf '%s\n' "${ours[@]}" | median)
-b=$(printf '%s\n' "${plain[@]}" | median)
-echo "sonolift to first paint: ${a} us (median of $runs)"
-echo "minimal Qt window:       ${b} us"
-awk -v a="$a" -v b="$b" 'BEGIN {printf "ratio: %.2f\n", a / b}'
-c=$(printf '%s\n' "${faded[@]}" | median)
+wall() { printf '%s\n' "$@" | cut -d' ' -f1 | median; }
+peak() { printf '%s\n' "$@" | cut -d' ' -f2 | median; }
+a=$(wall "${ours[@]}") am=$(peak "${ours[@]}")
+t=$(wall "${text[@]}") tm=$(peak "${text[@]}")
+b=$(wall "${plain[@]}") bm=$(peak "${plain[@]}")
+mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
+echo "sonolift to first paint: ${a} us, peak memory $(mib "$am") (medians of $runs)"
+echo "plain Qt text window:    ${t} us, peak memory $(mib "$tm")"
+echo "minimal Qt window:       ${b} us, peak memory $(mib "$bm")"
+awk -v a="$a" -v t="$t" -v am="$am" -v tm="$tm" \
+  'BEGIN {printf "ratio to the text window: %.2f wall, %.2f peak memory\n", a / t, am / tm}'
+awk -v a="$a" -v b="$b" -v am="$am" -v bm="$bm" \
+  'BEGIN {printf "ratio to the minimal window: %.2f wall, %.2f peak memory\n", a / b, am / bm}'
+c=$(wall "${faded[@]}")
 echo "with the show transition: ${c} us, less its 400 ms: $((c - 400000)) us"
-awk -v c="$c" -v b="$b" 'BEGIN {printf "ratio, the transition time taken off: %.2f\n", (c - 400000) / b}'
+awk -v c="$c" -v t="$t" 'BEGIN {printf "ratio to the text window, the transition time taken off: %.2f\n", (c - 400000) / t}'

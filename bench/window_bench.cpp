@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,6 +28,14 @@
 
 namespace {
 
+// One full repaint; kept out of line so that a profiler can collect exactly this
+// (valgrind --tool=callgrind --toggle-collect='*PaintAll*').
+[[gnu::noinline]] void PaintAll(QWidget& widget, const QList<QWidget*>& children) {
+  widget.update();
+  for (QWidget* w : children) w->update();
+  QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
+}
+
 void Repaint(benchmark::State& state, QWidget& window) {
   window.show();
   QCoreApplication::processEvents();
@@ -37,11 +46,7 @@ void Repaint(benchmark::State& state, QWidget& window) {
   if (!window.isVisible() || !window.windowHandle() || !window.windowHandle()->isExposed())
     state.SkipWithError("the window is not exposed");
   const QList<QWidget*> widgets = window.findChildren<QWidget*>();
-  for (auto _ : state) {
-    window.update();
-    for (QWidget* w : widgets) w->update();
-    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-  }
+  for (auto _ : state) PaintAll(window, widgets);
 }
 
 void BM_SkinnedWindowRepaint(benchmark::State& state) {
@@ -93,12 +98,49 @@ void BM_FileListRepaintAfterPage(benchmark::State& state) {
   for (auto _ : state) {
     if (bar->Position() + bar->PageSize() > bar->Max()) bar->Scroll(kscTop);
     bar->Scroll(kscPageDown);
-    list->update();
-    for (QWidget* w : widgets) w->update();
-    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+    PaintAll(*list, widgets);
   }
 }
 BENCHMARK(BM_FileListRepaintAfterPage)->Unit(benchmark::kMicrosecond);
+
+// The same as plain Qt draws it: a QTreeWidget of the file list's size, columns and
+// rows, scrolled by one page through its own bar, then painted.
+void BM_PlainQtListRepaintAfterPage(benchmark::State& state) {
+  QSize size;
+  QList<int> widths;
+  {
+    TMainWindow skinned(TStartOptions{});
+    skinned.show();
+    QCoreApplication::processEvents();
+    TFileListView* list = skinned.Widgets().lvFiles;
+    size = list->size();
+    for (int c = 0; c < 3; ++c) widths << list->columnWidth(c);
+  }
+  QWidget window;
+  window.resize(kDesignWidth, kDesignHeight);
+  auto* list = new QTreeWidget(&window);
+  list->setGeometry(QRect(QPoint(0, 0), size));
+  list->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Information"), QStringLiteral("Progress")});
+  for (int c = 0; c < 3; ++c) list->setColumnWidth(c, widths[c]);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QList<QTreeWidgetItem*> items;
+  for (int i = 0; i < 10000; ++i)
+    items << new QTreeWidgetItem({QStringLiteral("/home/user/Videos/holiday clip %1.mp4").arg(i),
+                                 QStringLiteral("640X480 00:01:23"), QString()});
+  list->addTopLevelItems(items);
+  window.show();
+  QCoreApplication::processEvents();
+  QScrollBar* bar = list->verticalScrollBar();
+  const QList<QWidget*> widgets = list->findChildren<QWidget*>();
+  for (auto _ : state) {
+    if (bar->value() + bar->pageStep() > bar->maximum()) bar->setValue(bar->minimum());
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    PaintAll(*list, widgets);
+  }
+}
+BENCHMARK(BM_PlainQtListRepaintAfterPage)->Unit(benchmark::kMicrosecond);
 
 // The same controls in the same places, as Qt draws them.
 void BM_PlainQtWindowRepaint(benchmark::State& state) {

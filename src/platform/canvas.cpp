@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "line_walk.h"
 
@@ -55,15 +56,58 @@ bool DashOn(const std::vector<int>& pattern, int pos) {
   return true;
 }
 
-TRect BoundsOf(const std::vector<TPoint>& points, int grow) {
+TRect BoundsOf(const TPoint* points, size_t count, int grow) {
   TRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
-  for (const TPoint& p : points) {
+  for (const TPoint& p : std::span(points, count)) {
     r.Left = std::min(r.Left, p.X);
     r.Top = std::min(r.Top, p.Y);
     r.Right = std::max(r.Right, p.X);
     r.Bottom = std::max(r.Bottom, p.Y);
   }
   return {r.Left - grow, r.Top - grow, r.Right + 1 + grow, r.Bottom + 1 + grow};
+}
+TRect BoundsOf(const std::vector<TPoint>& points, int grow) {
+  return BoundsOf(points.data(), points.size(), grow);
+}
+
+// Row access to a 32-bit image without a call per row.
+struct Pixels {
+  explicit Pixels(QImage& image)
+      : Base(reinterpret_cast<uint32_t*>(image.bits())), Stride(image.bytesPerLine() / 4) {}
+  uint32_t* Row(int y) const { return Base + qsizetype(y) * Stride; }
+  uint32_t* Base;
+  qsizetype Stride;
+};
+
+// Gives n pixels the colour rgb and keeps their alpha bytes.
+inline void SetRgb(uint32_t* p, int n, uint32_t rgb) {
+  for (int i = 0; i < n; ++i) p[i] = (p[i] & 0xFF000000u) | rgb;
+}
+
+// Lays n premultiplied layer pixels onto the device's: clear ones leave it, opaque
+// ones replace its colour, the rest mix with it; the alpha bytes stay.
+inline void CompositeRow(uint32_t* dst, const uint32_t* src, int n) {
+  for (int i = 0; i < n;) {
+    // Most of a text layer is clear: four clear pixels are passed over at once.
+    if (i + 4 <= n && ((src[i] | src[i + 1] | src[i + 2] | src[i + 3]) & 0xFF000000u) == 0) {
+      i += 4;
+      continue;
+    }
+    const uint32_t s = src[i];
+    const uint32_t a = s >> 24;
+    uint32_t& d = dst[i++];
+    if (a == 0) continue;
+    if (a == 255) {
+      d = (d & 0xFF000000u) | (s & 0x00FFFFFFu);
+      continue;
+    }
+    uint32_t out = d & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+      out |= std::min<uint32_t>(255, sc + (dc * (255 - a) + 127) / 255) << shift;
+    }
+    d = out;
+  }
 }
 
 }  // namespace
@@ -88,6 +132,23 @@ TRect TCanvas::DeviceRect() const {
 QRegion TCanvas::DeviceClip() const {
   const QRect device = DeviceRect().ToQRect();
   return clip_ ? clip_->intersected(device) : QRegion(device);
+}
+
+bool TCanvas::Direct() const { return IsDirectFormat(image_); }
+
+template <typename Visit>
+void TCanvas::ForEachDrawable(const TRect& deviceRect, Visit&& visit) const {
+  const TRect r = IntersectRect(deviceRect, DeviceRect());
+  if (r.IsEmpty()) return;
+  if (!clip_) {
+    visit(r);
+    return;
+  }
+  // A region's rectangles never overlap.
+  for (const QRect& c : *clip_) {
+    const TRect part = IntersectRect(r, TRect::FromQRect(c));
+    if (!part.IsEmpty()) visit(part);
+  }
 }
 
 TRect TCanvas::DrawableBounds(const TRect& deviceRect) const {
@@ -119,33 +180,20 @@ TRect TCanvas::ClipBox() const {
 // The layer is premultiplied; opaque layer pixels replace the device's RGB, partly
 // covered ones (smoothed text) mix with it, and the device's alpha never changes.
 void TCanvas::Composite(const QImage& layer, QPoint devicePos) {
-  const QRegion region = DeviceClip().intersected(QRect(devicePos, layer.size()));
-  if (region.isEmpty()) return;
-  if (IsDirectFormat(image_)) {
-    for (const QRect& r : region) {
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(image_->scanLine(y));
-        auto* src = reinterpret_cast<const uint32_t*>(layer.constScanLine(y - devicePos.y()));
-        for (int x = r.left(); x <= r.right(); ++x) {
-          const uint32_t s = src[x - devicePos.x()];
-          const uint32_t a = s >> 24;
-          if (a == 0) continue;
-          uint32_t& d = dst[x];
-          if (a == 255) {
-            d = (d & 0xFF000000u) | (s & 0x00FFFFFFu);
-            continue;
-          }
-          uint32_t out = d & 0xFF000000u;
-          for (int shift = 0; shift < 24; shift += 8) {
-            const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-            out |= std::min<uint32_t>(255, sc + (dc * (255 - a) + 127) / 255) << shift;
-          }
-          d = out;
-        }
-      }
-    }
+  if (Direct()) {
+    const int stride = int(layer.bytesPerLine() / 4);
+    const auto* bits = reinterpret_cast<const uint32_t*>(layer.constBits());
+    ForEachDrawable(Bounds(devicePos.x(), devicePos.y(), layer.width(), layer.height()),
+                    [&](const TRect& r) {
+                      const Pixels device(*image_);
+                      for (int y = r.Top; y < r.Bottom; ++y)
+                        CompositeRow(device.Row(y) + r.Left,
+                                     bits + qsizetype(y - devicePos.y()) * stride + (r.Left - devicePos.x()),
+                                     r.Width());
+                    });
     return;
   }
+  if (DeviceClip().intersected(QRect(devicePos, layer.size())).isEmpty()) return;
   WithDevicePainter([&](QPainter& p) { p.drawImage(devicePos, layer); });
 }
 
@@ -209,14 +257,12 @@ QPen ToQPen(const TPen& pen) {
 
 void TCanvas::FillDevice(const TRect& deviceRect, TColor color) {
   if (deviceRect.IsEmpty()) return;
-  if (IsDirectFormat(image_)) {
+  if (Direct()) {
     const uint32_t rgb = ToArgb(color) & 0x00FFFFFFu;
-    for (const QRect& r : DeviceClip().intersected(deviceRect.ToQRect())) {
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(image_->scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) row[x] = (row[x] & 0xFF000000u) | rgb;
-      }
-    }
+    ForEachDrawable(deviceRect, [&](const TRect& r) {
+      const Pixels device(*image_);
+      for (int y = r.Top; y < r.Bottom; ++y) SetRgb(device.Row(y) + r.Left, r.Width(), rgb);
+    });
     return;
   }
   PaintShape(deviceRect.Offset(origin_.X, origin_.Y), [&](QImage& layer, QPoint at) {
@@ -237,32 +283,70 @@ void TCanvas::PlotLine(QImage& layer, QPoint layerOrigin, TPoint a, TPoint b, ui
   });
 }
 
-void TCanvas::LineTo(int x, int y) {
-  const TPoint from = penPos_, to{x, y};
-  penPos_ = to;
-  if (Pen.Style == TPenStyle::psClear) return;
-  Polyline({from, to});
-  penPos_ = to;
+void TCanvas::PlotDirect(TPoint a, TPoint b, uint32_t rgb, int& dashPos) {
+  const std::vector<int>& pattern = DashPattern(Pen.Style);
+  const TPoint da{a.X - origin_.X, a.Y - origin_.Y}, db{b.X - origin_.X, b.Y - origin_.Y};
+  if (pattern.empty() && (da.X == db.X || da.Y == db.Y)) {
+    // A solid line along an axis is a one-pixel rectangle (its end left out).
+    TRect span;
+    if (da.Y == db.Y)
+      span = da.X < db.X ? TRect{da.X, da.Y, db.X, da.Y + 1} : TRect{db.X + 1, da.Y, da.X + 1, da.Y + 1};
+    else
+      span = da.Y < db.Y ? TRect{da.X, da.Y, da.X + 1, db.Y} : TRect{da.X, db.Y + 1, da.X + 1, da.Y + 1};
+    ForEachDrawable(span, [&](const TRect& r) {
+      const Pixels device(*image_);
+      for (int y = r.Top; y < r.Bottom; ++y) SetRgb(device.Row(y) + r.Left, r.Width(), rgb);
+    });
+    return;
+  }
+  const TRect bounds = DrawableBounds(DeviceRect());
+  std::optional<Pixels> device;
+  WalkLine(da.X, da.Y, db.X, db.Y, false, [&](int64_t x, int64_t y) {
+    if (!DashOn(pattern, dashPos++) || x < bounds.Left || y < bounds.Top || x >= bounds.Right ||
+        y >= bounds.Bottom || (clip_ && !clip_->contains(QPoint(int(x), int(y)))))
+      return;
+    if (!device) device.emplace(*image_);
+    uint32_t& d = device->Row(int(y))[x];
+    d = (d & 0xFF000000u) | rgb;
+  });
 }
 
-void TCanvas::Polyline(const std::vector<TPoint>& points) {
-  if (points.size() < 2 || Pen.Style == TPenStyle::psClear) return;
+void TCanvas::LineTo(int x, int y) {
+  const TPoint line[2] = {penPos_, {x, y}};
+  penPos_ = line[1];
+  if (Pen.Style == TPenStyle::psClear) return;
+  DrawPolyline(line, 2);
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points) { DrawPolyline(points.data(), points.size()); }
+
+void TCanvas::DrawPolyline(const TPoint* points, size_t count) {
+  if (count < 2 || Pen.Style == TPenStyle::psClear) return;
   const int width = std::max(1, Pen.Width);
-  PaintShape(BoundsOf(points, width), [&](QImage& layer, QPoint at) {
+  const TRect bounds = BoundsOf(points, count, width);
+  if (width == 1 && Direct()) {
+    if (!DrawableBounds(ToDevice(bounds)).IsEmpty()) {
+      int dashPos = 0;
+      const uint32_t rgb = ToArgb(Pen.Color) & 0x00FFFFFFu;
+      for (size_t i = 1; i < count; ++i) PlotDirect(points[i - 1], points[i], rgb, dashPos);
+    }
+    penPos_ = points[count - 1];
+    return;
+  }
+  PaintShape(bounds, [&](QImage& layer, QPoint at) {
     if (width == 1) {
       int dashPos = 0;
       const uint32_t argb = ToArgb(Pen.Color);
-      for (size_t i = 1; i < points.size(); ++i)
-        PlotLine(layer, at, points[i - 1], points[i], argb, dashPos);
+      for (size_t i = 1; i < count; ++i) PlotLine(layer, at, points[i - 1], points[i], argb, dashPos);
       return;
     }
     LayerPainter p(layer, at, origin_);
     p.setPen(ToQPen(Pen));
     QPolygon poly;
-    for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+    for (const TPoint& pt : std::span(points, count)) poly << QPoint(pt.X, pt.Y);
     p.drawPolyline(poly);
   });
-  penPos_ = points.back();
+  penPos_ = points[count - 1];
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
@@ -298,6 +382,27 @@ void TCanvas::Rectangle(const TRect& r) {
     return;
   }
   const int w = std::max(1, Pen.Width);
+  if (Direct() && !(Brush.Style == TBrushStyle::bsPattern && !Brush.Pattern.isNull())) {
+    // Straight into the pixels: the inside, then the outline over it, each within r.
+    const auto fill = [&](const TRect& part, TColor color) {
+      FillDevice(ToDevice(IntersectRect(part, r)), color);
+    };
+    const TRect inner{r.Left + w, r.Top + w, r.Right - w, r.Bottom - w};
+    if (!inner.IsEmpty() && Brush.Style != TBrushStyle::bsClear) fill(inner, Brush.Color);
+    if (Pen.Style == TPenStyle::psSolid) {
+      fill(Bounds(r.Left, r.Top, r.Width(), std::min(w, r.Height())), Pen.Color);
+      fill(Bounds(r.Left, r.Bottom - w, r.Width(), w), Pen.Color);
+      fill(Bounds(r.Left, r.Top, std::min(w, r.Width()), r.Height()), Pen.Color);
+      fill(Bounds(r.Right - w, r.Top, w, r.Height()), Pen.Color);
+      return;
+    }
+    int dashPos = 0;
+    const uint32_t rgb = ToArgb(Pen.Color) & 0x00FFFFFFu;
+    const TPoint c[5] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                         {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
+    for (int i = 0; i < 4; ++i) PlotDirect(c[i], c[i + 1], rgb, dashPos);
+    return;
+  }
   PaintShape(r, [&](QImage& layer, QPoint at) {
     LayerPainter p(layer, at, origin_);
     const TRect inner{r.Left + w, r.Top + w, r.Right - w, r.Bottom - w};
@@ -475,24 +580,24 @@ QString ExpandTabs(const QString& text) {
   return out;
 }
 
-QString EndEllipsis(const QFontMetrics& fm, const QString& text, int width) {
-  if (fm.horizontalAdvance(text) <= width) return text;
+QString EndEllipsis(const QFontMetrics& fm, const QFont& font, const QString& text, int width) {
+  if (Advance(fm, font, text) <= width) return text;
   int n = int(text.size());
   while (n > 0 && fm.horizontalAdvance(text.left(n) + QStringLiteral("...")) > width) --n;
   return text.left(n) + QStringLiteral("...");
 }
 
 // Keeps the last path component and shortens what comes before it.
-QString PathEllipsis(const QFontMetrics& fm, const QString& text, int width) {
-  if (fm.horizontalAdvance(text) <= width) return text;
+QString PathEllipsis(const QFontMetrics& fm, const QFont& font, const QString& text, int width) {
+  if (Advance(fm, font, text) <= width) return text;
   const qsizetype slash = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\'));
-  if (slash < 0) return EndEllipsis(fm, text, width);
+  if (slash < 0) return EndEllipsis(fm, font, text, width);
   const QString tail = text.mid(slash);
   for (qsizetype n = slash; n >= 0; --n) {
     const QString candidate = text.left(n) + QStringLiteral("...") + tail;
     if (fm.horizontalAdvance(candidate) <= width) return candidate;
   }
-  return EndEllipsis(fm, QStringLiteral("...") + tail, width);
+  return EndEllipsis(fm, font, QStringLiteral("...") + tail, width);
 }
 
 // Greedy breaking at blanks; a word wider than the width stands alone on its line.
@@ -516,6 +621,60 @@ std::vector<std::pair<int, int>> WrapParagraph(const QFontMetrics& fm, const QSt
   }
   if (lines.empty()) lines.emplace_back(0, 0);
   return lines;
+}
+
+// Drawing text costs far more than laying its pixels on, and controls draw the same
+// captions in the same places on every paint: the layers the painter drew are kept,
+// per thread, by everything that decides their pixels, up to a size.
+// Only the part of a layer with ink is kept, with its place in the layer.
+struct TextLayer {
+  QImage Ink;
+  QPoint At;
+};
+
+struct TextLayers {
+  static constexpr qsizetype kMaxBytes = qsizetype(2) << 20;
+  QHash<std::pair<QFont, QByteArray>, TextLayer> Layers;
+  qsizetype Bytes = 0;
+
+  const TextLayer* Find(const std::pair<QFont, QByteArray>& id) const {
+    const auto it = Layers.constFind(id);
+    return it == Layers.cend() ? nullptr : &*it;
+  }
+  void Keep(const std::pair<QFont, QByteArray>& id, const QImage& layer) {
+    if (layer.sizeInBytes() > kMaxBytes / 8) return;
+    TextLayer kept;
+    const QRect ink = InkBounds(layer);
+    if (!ink.isEmpty()) kept = {layer.copy(ink), ink.topLeft()};
+    if (Bytes + kept.Ink.sizeInBytes() > kMaxBytes) {
+      Layers.clear();
+      Bytes = 0;
+    }
+    Bytes += kept.Ink.sizeInBytes();
+    Layers.insert(id, std::move(kept));
+  }
+  // The smallest rectangle holding every pixel that is not clear.
+  static QRect InkBounds(const QImage& layer) {
+    int left = layer.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(layer.constScanLine(y));
+      int x = 0;
+      while (x < layer.width() && (row[x] >> 24) == 0) ++x;
+      if (x == layer.width()) continue;
+      left = std::min(left, x);
+      int last = layer.width() - 1;
+      while ((row[last] >> 24) == 0) --last;
+      right = std::max(right, last);
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+  }
+};
+
+TextLayers& TextLayerCache() {
+  thread_local TextLayers cache;
+  return cache;
 }
 
 }  // namespace
@@ -552,9 +711,9 @@ int TCanvas::DrawText(const QString& source, TRect& r, uint32_t format) {
   int maxWidth = 0;
   for (TextLine& line : lines) {
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
-      line.Text = EndEllipsis(fm, line.Text, width);
+      line.Text = EndEllipsis(fm, Font, line.Text, width);
     else if (format & DT_PATH_ELLIPSIS)
-      line.Text = PathEllipsis(fm, line.Text, width);
+      line.Text = PathEllipsis(fm, Font, line.Text, width);
     if (line.Underline >= line.Text.size()) line.Underline = -1;
     line.Width = Advance(fm, Font, line.Text);
     maxWidth = std::max(maxWidth, line.Width);
@@ -588,7 +747,7 @@ int TCanvas::DrawText(const QString& source, TRect& r, uint32_t format) {
       bounds.Right = std::max(bounds.Right, lineLeft(line) + line.Width);
     }
   }
-  PaintShape(bounds, [&](QImage& layer, QPoint at) {
+  const auto paint = [&](QImage& layer, QPoint at) {
     LayerPainter p(layer, at, origin_);
     p.setClipRect(bounds.ToQRect());
     p.setFont(Font);
@@ -607,7 +766,37 @@ int TCanvas::DrawText(const QString& source, TRect& r, uint32_t format) {
       }
       y += lineHeight;
     }
-  });
+  };
+  const TRect dev = DrawableBounds(ToDevice(bounds));
+  if (!dev.IsEmpty()) {
+    // Layer pixel (0, 0) is this logical point; the key holds every position relative
+    // to it, so the same text drawn the same way anywhere finds the same layer.
+    const QPoint at(dev.Left + origin_.X, dev.Top + origin_.Y);
+    QByteArray key;
+    const auto add = [&key](int v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (int v : {dev.Width(), dev.Height(), bounds.Left - at.x(), bounds.Top - at.y(),
+                  bounds.Right - at.x(), bounds.Bottom - at.y(), top - at.y(), lineHeight,
+                  int(ToArgb(Font.Color)), Brush.Style == TBrushStyle::bsClear ? 0 : 1,
+                  int(ToArgb(Brush.Color))})
+      add(v);
+    for (const TextLine& line : lines) {
+      add(lineLeft(line) - at.x());
+      add(line.Underline);
+      add(int(line.Text.size()));
+      key.append(reinterpret_cast<const char*>(line.Text.constData()), line.Text.size() * 2);
+    }
+    TextLayers& cache = TextLayerCache();
+    const std::pair<QFont, QByteArray> id(Font, key);
+    if (const TextLayer* kept = cache.Find(id)) {
+      if (!kept->Ink.isNull()) Composite(kept->Ink, QPoint(dev.Left, dev.Top) + kept->At);
+    } else {
+      QImage layer(dev.Width(), dev.Height(), QImage::Format_ARGB32_Premultiplied);
+      layer.fill(0);
+      paint(layer, at);
+      Composite(layer, {dev.Left, dev.Top});
+      cache.Keep(id, layer);
+    }
+  }
   return (format & DT_SINGLELINE) ? top - r.Top + lineHeight : totalHeight;
 }
 

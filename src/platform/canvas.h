@@ -156,9 +156,20 @@ class TCanvas {
   TRect ToDevice(const TRect& r) const { return r.Offset(-origin_.X, -origin_.Y); }
   QRegion DeviceClip() const;
   TRect DrawableBounds(const TRect& deviceRect) const;
+  // Whether shapes go straight into the image's pixels (a 32-bit image) rather than
+  // through a layer.
+  bool Direct() const;
+  // Calls visit(TRect) for the parts of deviceRect inside the device and the clip; the
+  // parts do not overlap.
+  template <typename Visit>
+  void ForEachDrawable(const TRect& deviceRect, Visit&& visit) const;
   template <typename Paint>
   void PaintShape(const TRect& logicalBounds, Paint&& paint);
   void Composite(const QImage& layer, QPoint devicePos);
+  // A one-pixel line from a towards b (logical, b left out) in the pen's style, straight
+  // into a direct image; dashPos carries the dash pattern from segment to segment.
+  void PlotDirect(TPoint a, TPoint b, uint32_t rgb, int& dashPos);
+  void DrawPolyline(const TPoint* points, size_t count);
   // Runs draw with the device's painter (or one opened on the image), clipped to the
   // canvas clip; the painter's state is restored afterwards.
   template <typename Draw>

@@ -253,3 +253,118 @@ TEST(Canvas, EmptyCanvasIgnoresEverything) {
   c.DrawText("x", r, 0);
   EXPECT_EQ(c.GetPixel(0, 0), clNone);
 }
+
+namespace {
+
+// Runs draw on a canvas over a 32-bit image of w x h (grey), straight into its
+// pixels or through a painter on it, with origin and clip as given; the image.
+QImage DrawnOnImage(bool throughPainter, const std::function<void(TCanvas&)>& draw, TPoint origin,
+                    const std::optional<QRegion>& clip) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(qRgb(90, 90, 90));
+  QPainter painter;
+  TCanvas canvas;
+  if (throughPainter) {
+    painter.begin(&image);
+    canvas.SetPainter(&painter);
+  } else {
+    canvas.SetImage(&image);
+  }
+  canvas.SetOrigin(origin);
+  if (clip) canvas.SetClipRegion(*clip);
+  draw(canvas);
+  if (painter.isActive()) painter.end();
+  return image;
+}
+
+}  // namespace
+
+// Shapes drawn straight into an image's pixels land exactly where the same shapes
+// drawn through a painter (on a layer, then laid on) land, under origin and clip.
+TEST(Canvas, ShapesStraightIntoAnImageMatchTheSameThroughAPainter) {
+  const auto pen = [](TCanvas& c, TPenStyle style, int width, TBrushStyle brush) {
+    c.Pen = {RGB(200, 10, 10), width, style};
+    c.Brush.Style = brush;
+    c.Brush.Color = RGB(10, 200, 10);
+  };
+  const std::pair<const char*, std::function<void(TCanvas&)>> ops[] = {
+      {"lines along the axes", [&](TCanvas& c) {
+         pen(c, TPenStyle::psSolid, 1, TBrushStyle::bsSolid);
+         c.MoveTo(1, 2); c.LineTo(38, 2); c.LineTo(38, 27); c.LineTo(3, 27); c.LineTo(3, 1);
+       }},
+      {"diagonal line", [&](TCanvas& c) { pen(c, TPenStyle::psSolid, 1, TBrushStyle::bsSolid); c.MoveTo(-5, -3); c.LineTo(45, 29); }},
+      {"dashed polyline", [&](TCanvas& c) {
+         pen(c, TPenStyle::psDashDot, 1, TBrushStyle::bsSolid);
+         c.Polyline({{0, 5}, {39, 5}, {20, 29}, {20, 0}});
+       }},
+      {"dotted reversed lines", [&](TCanvas& c) {
+         pen(c, TPenStyle::psDot, 1, TBrushStyle::bsSolid);
+         c.MoveTo(39, 10); c.LineTo(0, 10); c.MoveTo(15, 29); c.LineTo(15, 0);
+       }},
+      {"rectangle", [&](TCanvas& c) { pen(c, TPenStyle::psSolid, 1, TBrushStyle::bsSolid); c.Rectangle({2, 3, 30, 25}); }},
+      {"wide pen rectangle, clear brush", [&](TCanvas& c) { pen(c, TPenStyle::psSolid, 3, TBrushStyle::bsClear); c.Rectangle({2, 3, 30, 25}); }},
+      {"thin rectangle, wide pen", [&](TCanvas& c) { pen(c, TPenStyle::psSolid, 4, TBrushStyle::bsSolid); c.Rectangle({5, 5, 11, 30}); }},
+      {"dashed rectangle", [&](TCanvas& c) { pen(c, TPenStyle::psDash, 2, TBrushStyle::bsSolid); c.Rectangle({1, 1, 39, 29}); }},
+      {"fill and frame", [&](TCanvas& c) {
+         pen(c, TPenStyle::psSolid, 1, TBrushStyle::bsSolid);
+         c.FillRect({-4, 4, 20, 50});
+         c.Brush.Color = RGB(1, 2, 250);
+         c.FrameRect({10, 2, 35, 20});
+       }},
+  };
+  QRegion holed(QRect(4, 2, 30, 24));
+  holed -= QRegion(QRect(12, 8, 9, 7));
+  const std::pair<TPoint, std::optional<QRegion>> settings[] = {
+      {{0, 0}, std::nullopt}, {{3, -2}, std::nullopt}, {{0, 0}, holed}, {{-2, 5}, holed}};
+  for (const auto& [name, op] : ops)
+    for (const auto& [origin, clip] : settings) {
+      const QImage direct = DrawnOnImage(false, op, origin, clip);
+      EXPECT_EQ(direct, DrawnOnImage(true, op, origin, clip))
+          << name << ", origin " << origin.X << "," << origin.Y << (clip ? ", clipped" : "");
+      if (origin == TPoint{})
+        EXPECT_NE(direct, DrawnOnImage(false, [](TCanvas&) {}, origin, clip)) << name << " drew nothing";
+    }
+}
+
+// Text is drawn once and its pixels laid on again: what is laid on is what the text,
+// its font, colours and place make, and a part of it where only a part may be drawn.
+TEST(Canvas, TextDrawnAgainIsTheTextAsAskedFor) {
+  const auto draw = [](const std::function<void(TCanvas&)>& change, const QString& text = "&Save List",
+                       std::optional<TRect> clip = {}) {
+    auto b = Filled(90, 24, 0xFFF0F0F0u);
+    TCanvas& c = b->Canvas();
+    c.Font.setPixelSize(13);
+    c.Font.Color = RGB(0, 0, 0);
+    c.Brush.Style = TBrushStyle::bsClear;
+    if (clip) c.SetClipRect(*clip);
+    change(c);
+    TRect r{2, 2, 88, 22};
+    c.DrawText(text, r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    return std::vector<TteColor>(b->Bits(), b->Bits() + 90 * 24);
+  };
+  const auto same = [](TCanvas&) {};
+  const std::vector<TteColor> base = draw(same);
+  const std::pair<const char*, std::function<std::vector<TteColor>()>> others[] = {
+      {"colour", [&] { return draw([](TCanvas& c) { c.Font.Color = RGB(200, 0, 0); }); }},
+      {"font size", [&] { return draw([](TCanvas& c) { c.Font.setPixelSize(15); }); }},
+      {"bold", [&] { return draw([](TCanvas& c) { c.Font.setBold(true); }); }},
+      {"opaque background", [&] { return draw([](TCanvas& c) { c.Brush.Style = TBrushStyle::bsSolid; }); }},
+      {"text", [&] { return draw(same, "&Load List"); }},
+      {"prefix", [&] { return draw(same, "Save &List"); }},
+      {"origin", [&] { return draw([](TCanvas& c) { c.SetOrigin({1, 0}); }); }},
+  };
+  for (const auto& [name, drawOther] : others) {
+    const std::vector<TteColor> other = drawOther();
+    EXPECT_NE(other, base) << name << " changed nothing";
+    EXPECT_EQ(drawOther(), other) << name << " drawn again differs";
+  }
+  EXPECT_EQ(draw(same), base) << "the first text drawn again differs";
+  // Under a clip the kept pixels are exactly the full text's within the clip.
+  const TRect clip{30, 0, 60, 24};
+  const std::vector<TteColor> part = draw(same, "&Save List", clip);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 90; ++x)
+      ASSERT_EQ(part[size_t(y * 90 + x)], clip.Contains(x, y) ? base[size_t(y * 90 + x)] : 0xFFF0F0F0u)
+          << x << "," << y;
+  EXPECT_EQ(draw(same), base) << "the full text after a clipped one";
+}

@@ -311,6 +311,19 @@ TTeButtonStateInput TTeButton::StateInput() const {
 
 bool TTeButton::PrepareGlyph() {
   TTeGlyphOptions options{numGlyphs_, isEnabled(), isDown(), blackAndWhite_, MouseIn()};
+  // The prepared glyph depends only on its source image and these options: while they
+  // stay as they were at the last paint, so does the glyph (as a style keeps its pixmaps).
+  GlyphSource source{numGlyphs_, options.Enabled, options.Pressed, blackAndWhite_, options.MouseIn};
+  if (!glyph_.isNull()) {
+    source.Image = glyph_.cacheKey();
+  } else if (images_ && images_->Strip) {
+    source.List = images_;
+    source.Image = images_->Strip->cacheKey();
+    source.ImageWidth = images_->Width;
+    source.Index = imageIndex_;
+  }
+  if (source.Image != 0 && preparedFor_ == source) return !glyphBitmap_.Empty();
+  preparedFor_ = source.Image != 0 ? std::optional(source) : std::nullopt;
   // An image drawn over the key colour, which then leaves it see-through.
   const auto fromCell = [&](int w, int h, const std::function<void(QPainter&)>& draw) {
     QImage cell(w, h, QImage::Format_RGB32);
@@ -361,13 +374,17 @@ void TTeButton::UpdateFromAction() {
 QSize TTeButton::MeasureCaption(const TFont& font, int wrapWidth, int wrapHeight) const {
   // A word-wrapped caption takes the wrap box, empty or not.
   if (wordWrap_) return {wrapWidth, wrapHeight};
-  if (text().isEmpty()) return {0, 0};
+  const QString caption = text();
+  if (caption.isEmpty()) return {0, 0};
+  // The extent depends on the font and the caption alone: the last one is kept.
+  if (measured_ && measured_->Font == font && measured_->Caption == caption) return measured_->Extent;
   QImage scratch(1, 1, QImage::Format_ARGB32);
   TCanvas canvas(&scratch);
   canvas.Font = font;
   TRect r{0, 0, 0, 0};
-  canvas.DrawText(text(), r, DT_CALCRECT | DT_SINGLELINE);
-  return {r.Width(), r.Height()};
+  canvas.DrawText(caption, r, DT_CALCRECT | DT_SINGLELINE);
+  measured_ = MeasuredCaption{font, caption, {r.Width(), r.Height()}};
+  return measured_->Extent;
 }
 
 TTeButton::Look TTeButton::Gather() {

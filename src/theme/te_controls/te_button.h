@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <optional>
 
 #include "te_control_base.h"
 
@@ -193,5 +194,23 @@ class TTeButton : public TTeSkinned<QPushButton> {
   QShortcut* escape_ = nullptr;
   QMetaObject::Connection focusWatch_;
   TteBitmap glyphBitmap_;
+  // What glyphBitmap_ was prepared from (an image by its cache key, with the options).
+  struct GlyphSource {
+    int NumGlyphs;
+    bool Enabled, Pressed, BlackAndWhite, MouseIn;
+    qint64 Image = 0;
+    const TteImageList* List = nullptr;
+    int ImageWidth = 0;
+    int Index = -1;
+    friend bool operator==(const GlyphSource&, const GlyphSource&) = default;
+  };
+  std::optional<GlyphSource> preparedFor_;
+  // The last caption measured, in its font.
+  struct MeasuredCaption {
+    QFont Font;
+    QString Caption;
+    QSize Extent;
+  };
+  mutable std::optional<MeasuredCaption> measured_;
   Look look_;
 };

@@ -567,7 +567,6 @@ void TTeControlBase::PaintWidget(QPaintEvent* event) {
   // and what did not change.
   const QRegion region = event ? event->region() & QRect(0, 0, w, h) : QRegion(0, 0, w, h);
   if (region.isEmpty()) return;
-  const TRect box = TRect::FromQRect(region.boundingRect());
   QPainter painter(self_);
   paintFont_ = TFont{self_->font()};
   paintFont_.Color = ColorToRGB(fontColor_);
@@ -581,8 +580,15 @@ void TTeControlBase::PaintWidget(QPaintEvent* event) {
     canvas.Font = paintFont_;
     PaintContent(canvas);
   };
-  // A buffer hands over the part that was painted, opaque.
-  const auto handOver = [&](TteBitmap& buffer) { DrawOpaque(painter, buffer, box.ToQRect()); };
+  // A buffer starts as the colour key under the asked region and hands over that
+  // region, opaque. Only the region reaches the screen, so a parent whose children
+  // cover most of it does not prepare and hand over the pixels under them.
+  const auto prepare = [&](TteBitmap& buffer) {
+    for (const QRect& r : region) buffer.FillRect(TRect::FromQRect(r), kTeColorKey);
+  };
+  const auto handOver = [&](TteBitmap& buffer) {
+    for (const QRect& r : region) DrawOpaque(painter, buffer, r);
+  };
   switch (performance_) {
     case kspNoBuffer: {
       TCanvas canvas(&painter);
@@ -591,7 +597,7 @@ void TTeControlBase::PaintWidget(QPaintEvent* event) {
     }
     case kspSharedBuffer: {
       TteBitmap& surface = TTeSharedPaintSurface::Instance().Acquire(w, h);
-      surface.FillRect(box, kTeColorKey);
+      prepare(surface);
       paintOn(surface.Canvas());
       handOver(surface);
       break;
@@ -599,7 +605,7 @@ void TTeControlBase::PaintWidget(QPaintEvent* event) {
     case kspDoubleBuffer: {
       TteBitmap buffer;
       buffer.SetSize(w, h);
-      buffer.FillRect(box, kTeColorKey);
+      prepare(buffer);
       paintOn(buffer.Canvas());
       handOver(buffer);
       break;
