@@ -114,8 +114,10 @@ class TCaptionAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+  // A label that takes the focus acts when pressed: a link.
   if (auto* label = qobject_cast<TTeLabel*>(object))
-    return new TCaptionAccessible<TTeLabel>(label, QAccessible::StaticText);
+    return new TCaptionAccessible<TTeLabel>(label, label->focusPolicy() & Qt::TabFocus ? QAccessible::Link
+                                                                                       : QAccessible::StaticText);
   if (auto* group = qobject_cast<TTeGroupBox*>(object))
     return new TCaptionAccessible<TTeGroupBox>(group, QAccessible::Grouping);
   if (auto* bar = qobject_cast<TTeProgressBar*>(object)) return new TProgressAccessible(bar);

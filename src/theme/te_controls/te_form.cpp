@@ -22,6 +22,7 @@
 #include "te_popup_menu.h"
 #include "te_status_bar.h"
 #include "te_theme.h"
+#include "te_transient.h"
 #include "theme_manager.h"
 
 namespace {
@@ -211,7 +212,7 @@ void TTeDefaultForm::CaptureAfresh() {
   CaptureBackgroundAt(form_->geometry());
 }
 
-bool TTeDefaultForm::Wayland() const { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool TTeDefaultForm::Wayland() const { return CompositorPlacesWindows(); }
 
 TteTheme* TTeDefaultForm::FrameTheme() const { return classic_.get(); }
 
@@ -648,14 +649,18 @@ bool TTeDefaultForm::MousePress(QMouseEvent* e) {
   const bool move = area == khtCaption && dragging_.Moveable && state_ != kwsMaximized;
   const bool size = IsEdge(area) && area != khtCaption && dragging_.Sizeable && state_ == kwsNormal;
   if (!move && !size) return true;
-  if (Wayland() && form_->windowHandle()) {
-    // The compositor moves and sizes; no release follows the press.
-    const bool started = move ? form_->windowHandle()->startSystemMove()
-                              : form_->windowHandle()->startSystemResize(EdgesOf(area));
-    if (started) {
-      pressed_ = 0;
-      return true;
+  if (Wayland()) {
+    // The compositor moves and sizes, and only it: a window cannot place itself there,
+    // so nothing is dragged (nor snapped) by hand when it declines. No release
+    // follows the press.
+    if (QWindow* window = form_->windowHandle()) {
+      if (move)
+        window->startSystemMove();
+      else
+        window->startSystemResize(EdgesOf(area));
     }
+    pressed_ = 0;
+    return true;
   }
   dragging_now_ = true;
   if (dragging_.DragMode == kfdmBorder) {
@@ -1104,7 +1109,7 @@ void TTeDefaultForm::ShowSystemMenu(QPoint global) {
   systemMenu_->SetThemeLink(MenuThemeLink());
   systemMenu_->PopupMenuOptions().Assign(state_ == kwsTray ? trayMenuOptions_ : systemMenuOptions_);
   systemMenu_->Items().AddActions(*systemActions_);
-  systemMenu_->Popup(global.x(), global.y());
+  systemMenu_->Popup(global.x(), global.y(), form_);
 }
 
 // ---- events

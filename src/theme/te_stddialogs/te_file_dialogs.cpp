@@ -1,5 +1,6 @@
 // The skinned open and save dialogs.
 #include "te_file_dialogs.h"
+#include "te_transient.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -266,7 +267,11 @@ void TTeOpenDialog::BuildDialog(QDialog& window, TTeForm& frame) {
                 320 + window.contentsMargins().top() + window.contentsMargins().bottom());
   if (!sizeable) window.setFixedSize(window.size());
   if (shownBefore_ && lastBounds_.isValid()) {
-    window.setGeometry(lastBounds_);
+    // The size it was left at; the place too, where the program places its windows.
+    if (CompositorPlacesWindows())
+      window.resize(lastBounds_.size());
+    else
+      window.setGeometry(lastBounds_);
     placed_ = true;
   }
   p.teFileName->setFocus(Qt::OtherFocusReason);
@@ -434,5 +439,5 @@ void TTeOpenDialog::ShowViewMenu() {
     };
   }
   const QPoint at = panel_->ViewButton->mapToGlobal(QPoint(0, panel_->ViewButton->height()));
-  viewMenu_->Popup(at.x(), at.y());
+  viewMenu_->Popup(at.x(), at.y(), panel_->ViewButton);
 }
