@@ -9,8 +9,16 @@ command -v weston >/dev/null || { echo "missing weston"; exit 1; }
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 socket="sonolift-$$"
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 --debug \
-  --socket="$socket" >"$work/weston.log" 2>&1 &
+# Windows come and go at once (no fading), so that a screenshot shows the screen as it is.
+cat >"$work/weston.ini" <<'INI'
+[shell]
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+INI
+weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
+  --idle-time=0 --debug --socket="$socket" >"$work/weston.log" 2>&1 &
 weston_pid=$!
 pids+=($weston_pid)
 # The compositor takes clients once its socket is there.
@@ -22,3 +30,7 @@ done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "weston did not start:"; cat "$work/weston.log"; exit 1; }
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# A headless weston has no seat (no keyboard, no pointer), and Qt's Wayland input
+# context (text-input) dereferences the missing seat as soon as a window takes the
+# focus: no input method, as none could type into this session anyway.
+export QT_IM_MODULE=none
