@@ -58,7 +58,7 @@ class MainWindowKeyboardTest : public ::testing::Test {
   // The window's reader tree and Tab order, with the page given in front.
   void ExpectReachableAndNamed(QWidget* top, const char* what) {
     SCOPED_TRACE(what);
-    EXPECT_EQ(UnnamedInteractiveElements(top), QStringList());
+    EXPECT_EQ(UnnamedInteractiveElements(top).join("; ").toStdString(), "");
     const QList<QWidget*> expected = LayoutOrder(top);
     ASSERT_FALSE(expected.isEmpty());
     QList<QWidget*> walked = TabWalk(expected.first());

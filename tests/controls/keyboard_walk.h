@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLayout>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 
 // A line that tells which control is meant.
 inline QString Describe(const QObject* o) {
@@ -71,13 +73,14 @@ inline QList<QWidget*> ReadingOrder(QList<QWidget*> widgets, QWidget* within) {
   return out;
 }
 
-inline void Collect(QWidget* w, QWidget* window, QList<QWidget*>& out);
+inline void Collect(QWidget* w, QWidget* window, QList<QWidget*>& out, QList<QWidget*>& answers);
 
-inline void CollectLayout(QLayout* layout, QWidget* window, QList<QWidget*>& out, QSet<QWidget*>& placed) {
+inline void CollectLayout(QLayout* layout, QWidget* window, QList<QWidget*>& out, QList<QWidget*>& answers,
+                          QSet<QWidget*>& placed) {
   QList<QLayoutItem*> items;
   if (auto* stack = qobject_cast<QStackedLayout*>(layout)) {
     for (int i = 0; i < stack->count(); ++i) placed << stack->widget(i);
-    if (QWidget* current = stack->currentWidget()) Collect(current, window, out);
+    if (QWidget* current = stack->currentWidget()) Collect(current, window, out, answers);
     return;
   }
   for (int i = 0; i < layout->count(); ++i) items << layout->itemAt(i);
@@ -92,27 +95,30 @@ inline void CollectLayout(QLayout* layout, QWidget* window, QList<QWidget*>& out
   for (QLayoutItem* item : items) {
     if (QWidget* w = item->widget()) {
       placed << w;
-      Collect(w, window, out);
+      Collect(w, window, out, answers);
     } else if (QLayout* inner = item->layout()) {
-      CollectLayout(inner, window, out, placed);
+      CollectLayout(inner, window, out, answers, placed);
     }
   }
 }
 
 // w itself when Tab stops at it (its insides are its own), else what it holds: in its
-// layout's order, then what is placed by hand in reading order.
-inline void Collect(QWidget* w, QWidget* window, QList<QWidget*>& out) {
+// layout's order, then what is placed by hand in reading order. The buttons of a
+// dialog's button box answer the dialog and close the round (answers), as on every
+// desktop.
+inline void Collect(QWidget* w, QWidget* window, QList<QWidget*>& out, QList<QWidget*>& answers) {
   if (!w->isVisibleTo(window)) return;
   if (w != window && TakesTab(w)) {
     out << w;
     return;
   }
+  QList<QWidget*>& into = qobject_cast<QDialogButtonBox*>(w) ? answers : out;
   QSet<QWidget*> placed;
-  if (w->layout()) CollectLayout(w->layout(), window, out, placed);
+  if (w->layout()) CollectLayout(w->layout(), window, into, answers, placed);
   QList<QWidget*> loose;
   for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!child->isWindow() && !placed.contains(child)) loose << child;
-  for (QWidget* child : ReadingOrder(loose, window)) Collect(child, window, out);
+  for (QWidget* child : ReadingOrder(loose, window)) Collect(child, window, into, answers);
 }
 
 }  // namespace keyboard_walk_detail
@@ -120,15 +126,17 @@ inline void Collect(QWidget* w, QWidget* window, QList<QWidget*>& out) {
 // The controls Tab should reach in window, in the order its layout gives: left to
 // right, top to bottom, a box's contents in the box's place.
 inline QList<QWidget*> LayoutOrder(QWidget* window) {
-  QList<QWidget*> out;
-  keyboard_walk_detail::Collect(window, window, out);
-  return out;
+  QList<QWidget*> out, answers;
+  keyboard_walk_detail::Collect(window, window, out, answers);
+  return out + answers;
 }
 
 // The controls the Tab key reaches, from first (given the focus) until it comes
-// round to a control met before. The window must be the active one.
+// round to a control met before.
 inline QList<QWidget*> TabWalk(QWidget* first) {
   QList<QWidget*> seen;
+  first->activateWindow();
+  if (!QTest::qWaitForWindowActive(first->window())) return seen;
   first->setFocus(Qt::TabFocusReason);
   for (QWidget* at = QApplication::focusWidget(); at && !seen.contains(at) && seen.size() < 200;
        at = QApplication::focusWidget()) {
@@ -138,10 +146,11 @@ inline QList<QWidget*> TabWalk(QWidget* first) {
   return seen;
 }
 
-inline QStringList Names(const QList<QWidget*>& widgets) {
+// One line that names the widgets in turn.
+inline std::string Names(const QList<QWidget*>& widgets) {
   QStringList out;
   for (QWidget* w : widgets) out << Describe(w);
-  return out;
+  return out.join(QStringLiteral(", ")).toStdString();
 }
 
 // Runs step once a top-level window of type T has shown (while the modal loop it

@@ -29,7 +29,7 @@ newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)
 [ "$newest" = "$version" ] || fail "newest release $newest, program $version"
 
 # Manual pages: clean for the man tools, and named as themselves.
-for page in sonolift sonolift-batch; do
+for page in sonolift sonolift-batch sonolift-theme; do
   f=$assets/man/$page.1
   if command -v mandoc >/dev/null; then mandoc -Tlint -W warning "$f" || fail "mandoc: $f"; fi
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$f" 2>&1 >/dev/null) || fail "man cannot show $f"

@@ -86,6 +86,7 @@ TTeDirectoryPanel::TTeDirectoryPanel(QWidget* parent) : QWidget(parent) {
   teSelDir = new TTeSEdit(this);
   teSelDir->setObjectName(QStringLiteral("teSelDir"));
   SelDirLabel->SetFocusControl(teSelDir);
+  DirSpecLabel->SetFocusControl(teDirTree);
   resize(kPanelWidth, kPanelHeight);
 }
 
