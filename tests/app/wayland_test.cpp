@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -326,8 +327,8 @@ TEST_F(WaylandTest, TheDialogsTheHintAndABatchOfTwoClips) {
 }
 
 // A drag on the caption or a border is the compositor's to carry out (it declines here:
-// no pointer, no seat): the window never moves or sizes itself by hand. The close button
-// ends it.
+// no pointer, no seat): the window never moves or sizes itself by hand. Maximising asks
+// the compositor too. The close button ends it.
 TEST_F(WaylandTest, TheFrameLeavesMovesToTheCompositorAndCloses) {
   Open();
   QWindow* handle = window->windowHandle();
@@ -340,6 +341,20 @@ TEST_F(WaylandTest, TheFrameLeavesMovesToTheCompositorAndCloses) {
     QApplication::processEvents();
     EXPECT_EQ(window->geometry(), before);
   }
+  // Maximised by the compositor, over its work area; restored to the size it had.
+  const int paints = watch->Paints(window.get());
+  window->Frame().Maximize();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() != before.size(); }, kHang));
+  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+  // The compositor's work area (weston keeps its panel): the whole width, most of the height.
+  EXPECT_EQ(window->width(), window->screen()->geometry().width());
+  EXPECT_GT(window->height(), before.height());
+  EXPECT_TRUE(ShownAndPainted(window.get(), paints));
+  Shot("maximised");
+  window->Frame().Restore();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == before.size(); }, kHang));
+  EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+
   window->Frame().Close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kHang));
 }

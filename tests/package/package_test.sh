@@ -34,7 +34,8 @@ desktop-file-validate "$root/usr/share/applications/com.quillmoor.Sonolift.deskt
 appstreamcli validate --no-net "$root/usr/share/metainfo/com.quillmoor.Sonolift.metainfo.xml" >"$work/appstream.log" ||
   { cat "$work/appstream.log"; exit 1; }
 for page in sonolift sonolift-batch sonolift-theme; do
-  man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null | grep . && { echo "man cannot show $page.1.gz"; exit 1; }
+  said=$(man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null) && [ -z "$said" ] ||
+    { echo "man cannot show $page.1.gz: $said"; exit 1; }
 done
 for p in sonolift sonolift-batch videoenc.dll; do
   if readelf -S "$root/usr/lib/sonolift/$p" | grep -q '\.debug_info'; then echo "$p is not stripped"; exit 1; fi

@@ -621,6 +621,18 @@ void TTeDefaultForm::UpdateCursor(int area) {
 
 void TTeDefaultForm::ApplyGeometry(const QRect& r) {
   if (!form_) return;
+  if (Wayland()) {
+    // The compositor places the window and maximises it (to its own work area); only
+    // the size of a window in any other state is the window's to give.
+    const Qt::WindowStates states = form_->windowState();
+    if (state_ == kwsMaximized) {
+      form_->setWindowState(states | Qt::WindowMaximized);
+      return;
+    }
+    if (states & Qt::WindowMaximized) form_->setWindowState(states & ~Qt::WindowMaximized);
+    form_->resize(r.size());
+    return;
+  }
   // Read before the window stands there: the screen under the new place still
   // shows what the window will cover.
   if (form_->isVisible()) CaptureBackgroundAt(r);

@@ -404,8 +404,8 @@ int TeMessageDlgPosHelp(TTeMessage* message, const QString& text, TMsgDlgType ty
     else if (QWidget* owner = OwnerWindow(m))
       box.move(CentredOn(owner->frameGeometry(), box.size(), owner->screen()));
   }
-  MakeTransientFor(box, m.parent());
   box.setModal(true);
+  MakeTransientFor(box, m.parent());
   if (m.OnBoxShown) QTimer::singleShot(0, &box, [&box, &m] { m.OnBoxShown(box); });
   return box.exec();
 }

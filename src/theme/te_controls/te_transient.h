@@ -11,9 +11,10 @@ class QWidget;
 bool CompositorPlacesWindows();
 
 // The top-level window owner belongs to: the window of the nearest widget among
-// owner and its parents, else the application's active window (null when none).
+// owner and its parents, else the application's active window, else its first shown
+// main window (null when none).
 QWidget* OwnerWindowOf(const QObject* owner);
 
 // Makes the top-level window a transient child of owner's window (see
-// OwnerWindowOf), before it first shows. Nothing when there is no such window.
+// OwnerWindowOf) whenever it shows. Nothing when there is no such window.
 void MakeTransientFor(QWidget& window, const QObject* owner);
