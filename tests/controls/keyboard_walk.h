@@ -20,6 +20,8 @@
 #include <set>
 #include <string>
 
+#include "te_button.h"
+
 // A line that tells which control is meant.
 inline QString Describe(const QObject* o) {
   return QStringLiteral("%1 \"%2\"").arg(QLatin1String(o->metaObject()->className()), o->objectName());
@@ -53,6 +55,13 @@ inline QStringList UnnamedInteractiveElements(QWidget* window) {
 namespace keyboard_walk_detail {
 
 inline bool TakesTab(QWidget* w) { return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+
+// A button that answers the window: it closes it with a result, or Enter or Escape
+// click it.
+inline bool Answers(QWidget* w) {
+  auto* b = qobject_cast<TTeButton*>(w);
+  return b && (b->ModalResult() != 0 || b->Default() || b->Cancel());
+}
 
 // Widgets placed by hand, in reading order: rows from the top (widgets whose middles
 // lie within a row's height are in it), each row from the left.
@@ -103,13 +112,13 @@ inline void CollectLayout(QLayout* layout, QWidget* window, QList<QWidget*>& out
 }
 
 // w itself when Tab stops at it (its insides are its own), else what it holds: in its
-// layout's order, then what is placed by hand in reading order. The buttons of a
-// dialog's button box answer the dialog and close the round (answers), as on every
-// desktop.
+// layout's order, then what is placed by hand in reading order. The buttons that
+// answer a dialog (its button box, its default and cancel buttons) close the round,
+// as on every desktop.
 inline void Collect(QWidget* w, QWidget* window, QList<QWidget*>& out, QList<QWidget*>& answers) {
   if (!w->isVisibleTo(window)) return;
   if (w != window && TakesTab(w)) {
-    out << w;
+    (Answers(w) ? answers : out) << w;
     return;
   }
   QList<QWidget*>& into = qobject_cast<QDialogButtonBox*>(w) ? answers : out;
@@ -135,8 +144,10 @@ inline QList<QWidget*> LayoutOrder(QWidget* window) {
 // round to a control met before.
 inline QList<QWidget*> TabWalk(QWidget* first) {
   QList<QWidget*> seen;
-  first->activateWindow();
-  if (!QTest::qWaitForWindowActive(first->window())) return seen;
+  // Asked of the window itself: a transient child counts as active while its parent is.
+  QWidget* window = first->window();
+  window->windowHandle()->requestActivate();
+  if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) return seen;
   first->setFocus(Qt::TabFocusReason);
   for (QWidget* at = QApplication::focusWidget(); at && !seen.contains(at) && seen.size() < 200;
        at = QApplication::focusWidget()) {

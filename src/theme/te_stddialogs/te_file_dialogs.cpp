@@ -44,6 +44,7 @@ TTeButton* ToolButton(QWidget* parent, const char* name, const QString& hint, QS
   auto* b = new TTeButton(parent);
   b->setObjectName(QLatin1String(name));
   b->setToolTip(hint);
+  b->setAccessibleName(hint);  // a picture alone says nothing to a reader
   b->SetGlyph(QApplication::style()->standardIcon(pixmap).pixmap(16, 16).toImage());
   b->setFixedSize(25, 23);
   b->setFocusPolicy(Qt::TabFocus);
@@ -128,6 +129,7 @@ TTeOpenPanel::TTeOpenPanel(QWidget* parent) : QWidget(parent) {
   ViewButton = ToolButton(this, "ViewButton", QStringLiteral("View Style"), QStyle::SP_FileDialogListView);
   teFilesList = new TTeShellList(this);
   teFilesList->setObjectName(QStringLiteral("teFilesList"));
+  teFilesList->setAccessibleName(QStringLiteral("Files"));
   teFileName = new TTeSEdit(this);
   teFileName->setObjectName(QStringLiteral("teFileName"));
   teFileTypes = new TTeSComboBox(this);
