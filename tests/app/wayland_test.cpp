@@ -154,7 +154,8 @@ class WaylandTest : public ::testing::Test {
     shooter.setWorkingDirectory(folder);
     shooter.start("weston-screenshooter", {});
     // The compositor answers the shooter only while this program's events are handled.
-    QTest::qWaitFor([&] { return shooter.state() == QProcess::NotRunning; }, kHang);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shooter.state() == QProcess::NotRunning; }, kHang))
+        << "the screenshooter never ended";
     for (const QString& f : dir.entryList({"wayland-screenshot-*.png"}))
       if (!before.contains(f)) dir.rename(f, QStringLiteral("%1-%2.png").arg(++shots, 2, 10, QLatin1Char('0')).arg(step));
   }
