@@ -10,6 +10,8 @@ PACKAGES=(
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool imagemagick x11-utils
+  weston qt6-wayland
+  appstream desktop-file-utils lintian mandoc man-db
   fonts-dejavu-core
   binutils-mingw-w64-x86-64
 )

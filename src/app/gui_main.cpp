@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Sonolift"));
   QApplication::setApplicationVersion(QStringLiteral(SONOLIFT_VERSION));
-  QApplication::setDesktopFileName(QStringLiteral("sonolift"));
+  QApplication::setDesktopFileName(QStringLiteral("com.quillmoor.Sonolift"));
 
   // What Qt left of the arguments, as the exact bytes of the names.
   QStringList files;

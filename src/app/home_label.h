@@ -17,6 +17,9 @@ class THomeLabel : public TTeAdvancedLabel {
  protected:
   void MouseEnter() override;
   void MouseLeave() override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -2,7 +2,9 @@
 // the left, the Batch and Options pages on the right. Layout only.
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -28,6 +30,8 @@ THomeLabel::THomeLabel(const QString& caption, QWidget* parent) : TTeAdvancedLab
   SetAlwaysUseDefaultFont(true);
   SetHot(false);
   SetCaption(caption);
+  // Reached by Tab and pressed with Space or Enter, red while it has the focus.
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void THomeLabel::SetHot(bool hot) {
@@ -49,6 +53,22 @@ void THomeLabel::MouseLeave() {
   TTeAdvancedLabel::MouseLeave();
   SetHot(false);
 }
+void THomeLabel::focusInEvent(QFocusEvent* event) {
+  TTeAdvancedLabel::focusInEvent(event);
+  SetHot(true);
+}
+void THomeLabel::focusOutEvent(QFocusEvent* event) {
+  TTeAdvancedLabel::focusOutEvent(event);
+  SetHot(underMouse());
+}
+void THomeLabel::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && OnClick) {
+    OnClick();
+    return;
+  }
+  TTeAdvancedLabel::keyPressEvent(event);
+}
 void THomeLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) pressed_ = true;
   TTeAdvancedLabel::mousePressEvent(event);
@@ -69,6 +89,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, c
   b->setText(caption);
   b->setObjectName(QLatin1String(name));
   b->setToolTip(hint);
+  // A caption without a word ("...") says nothing read aloud: the hint names the button.
+  if (!caption.contains(QRegularExpression(QStringLiteral("\\w")))) b->setAccessibleName(hint);
   b->setFixedSize(size);
   if (image >= 0) b->SetGlyph(ButtonImage(image).pixmap(16, 16).toImage());
   return b;
@@ -200,10 +222,12 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   topLayout->setSpacing(0);
   topLayout->addWidget(Title(top, QStringLiteral("Batch Ripping Audio")));
   topLayout->addStretch(1);
-  topLayout->addWidget(Label(top, QStringLiteral("Video File List:")));
+  TTeLabel* listLabel = Label(top, QStringLiteral("Video File List:"));
+  topLayout->addWidget(listLabel);
   upper->addWidget(top);
   w.lvFiles = new TFileListView(w.panelBatch);
   w.lvFiles->setObjectName(QStringLiteral("lvFiles"));
+  listLabel->SetFocusControl(w.lvFiles);
   upper->addWidget(w.lvFiles, 1);
 
   auto* bottom = Strip(w.panelBatch, 95);
@@ -334,6 +358,16 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   QWidget* order[] = {w.edtDirectory, w.btnDir,        w.cbNaming, w.checkOverWrite, w.cbFileFormat,  w.ckMono,
                       w.cbAudioSampleRate, w.cbAudioBitRate, w.ckCopyAudio, w.cbJobs,      w.ckSkipExisting};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
+  // In every group a label names the field to its right, for screen readers.
+  for (TTeGroupBox* group : window->findChildren<TTeGroupBox*>())
+    if (auto* grid = qobject_cast<QGridLayout*>(group->layout()))
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        QLayoutItem* label = grid->itemAtPosition(row, 0);
+        QLayoutItem* field = grid->itemAtPosition(row, 1);
+        if (auto* l = label ? qobject_cast<TTeLabel*>(label->widget()) : nullptr; l && field && field->widget())
+          l->SetFocusControl(field->widget());
+      }
 
   w.pages->setCurrentWidget(w.panelBatch);
   return w;

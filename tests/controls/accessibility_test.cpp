@@ -3,11 +3,20 @@
 #include <QAccessibleValueInterface>
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "keyboard_walk.h"
 #include "te_accessibility.h"
 #include "te_button.h"
 #include "te_check_box.h"
+#include "te_dialogs.h"
+#include "te_file_dialogs.h"
+#include "te_font_dialog.h"
 #include "te_group_box.h"
 #include "te_label.h"
+#include "te_message.h"
 #include "te_progress_bar.h"
 #include "te_status_bar.h"
 
@@ -58,6 +67,66 @@ TEST(Accessibility, CaptionsLoseTheirAccelerators) {
     const char* Spoken;
   } cases[] = {{"&Batch      ", "Batch"}, {"a&&b", "a&b"}, {"end&", "end"}, {"", ""}, {"&&&x", "&x"}};
   for (const auto& c : cases) EXPECT_EQ(AccessibleCaption(c.Caption), c.Spoken) << c.Caption;
+}
+
+// Every window the skinned dialogs make: what a reader finds and the way Tab walks.
+void ExpectReachableAndNamed(QWidget& window) {
+  EXPECT_EQ(UnnamedInteractiveElements(&window).join("; ").toStdString(), "");
+  const QList<QWidget*> expected = LayoutOrder(&window);
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(Names(TabWalk(expected.first())), Names(expected));
+}
+
+TEST(Accessibility, TheMessageBoxesAndDialogsAreReachedByTabInLayoutOrderAndNamed) {
+  QTemporaryDir tmp;
+  QWidget owner;
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  {
+    SCOPED_TRACE("message boxes");
+    TTeMessage message(&owner);
+    const TMsgDlgButtons yesNoCancel =
+        MsgButton(TMsgDlgBtn::mbYes) | MsgButton(TMsgDlgBtn::mbNo) | MsgButton(TMsgDlgBtn::mbCancel);
+    for (const TMsgDlgButtons buttons : {MsgButton(TMsgDlgBtn::mbOK), yesNoCancel}) {
+      TWhenShown<TTeMessageForm> answer([](TTeMessageForm& box) {
+        ExpectReachableAndNamed(box);
+        box.done(mrCancel);
+      });
+      TeMessageDlgPosHelp(&message, "Replace the file?", TMsgDlgType::mtConfirmation, QString(), -1, -1, 0, buttons);
+      EXPECT_TRUE(answer.Done());
+    }
+  }
+  const auto run = [](TTeCustomDialog& dialog) {
+    dialog.OnShown = [](QDialog& window) {
+      ExpectReachableAndNamed(window);
+      window.reject();
+    };
+    dialog.Execute();
+  };
+  {
+    SCOPED_TRACE("folder dialog");
+    TTeDirectoryDialog folder(&owner);
+    folder.Directory = tmp.path();
+    run(folder);
+  }
+  {
+    SCOPED_TRACE("open dialog");
+    TTeOpenDialog open(&owner);
+    open.InitialDir = tmp.path();
+    open.Filter = "Lists (*.lst)|*.lst|All files|*";
+    run(open);
+  }
+  {
+    SCOPED_TRACE("save dialog");
+    TTeSaveDialog save(&owner);
+    save.InitialDir = tmp.path();
+    run(save);
+  }
+  {
+    SCOPED_TRACE("font dialog");
+    TTeFontDialog font(&owner);
+    run(font);
+  }
 }
 
 }  // namespace

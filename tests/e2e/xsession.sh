@@ -1,19 +1,7 @@
 # Sourced by the GUI tests: an X server with a window manager of its own, and a
-# clean-up that ends what the test started. Needs $work (a scratch folder) set;
-# afterwards DISPLAY and XDG_RUNTIME_DIR point into the session.
-# `forget PID` drops a child the test has already waited for, so that the
-# clean-up never signals a process that may be gone.
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
-forget() {
-  local keep=() p
-  for p in "${pids[@]}"; do [ "$p" = "$1" ] || keep+=("$p"); done
-  pids=("${keep[@]}")
-}
+# clean-up that ends what the test started (processes.sh). Needs $work (a scratch
+# folder) set; afterwards DISPLAY and XDG_RUNTIME_DIR point into the session.
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }

@@ -6,6 +6,7 @@
 #include "te_edit.h"
 #include "te_group_box.h"
 #include "te_label.h"
+#include "te_list_box.h"
 #include "te_progress_bar.h"
 #include "te_status_bar.h"
 
@@ -102,6 +103,18 @@ class TEditAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   QString Shown() const { return Hidden() ? QString() : Edit()->Text(); }
 };
 
+// Our own list box: a list whose value is the current item's text.
+class TListBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit TListBoxAccessible(TTeListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Value) return QAccessibleWidget::text(t);
+    const auto* list = static_cast<const TTeListBox*>(widget());
+    const int current = list->ItemIndex();
+    return current >= 0 && current < list->Count() ? list->Items()[current] : QString();
+  }
+};
+
 // A control named by its caption.
 template <typename Control>
 class TCaptionAccessible : public QAccessibleWidget {
@@ -114,13 +127,16 @@ class TCaptionAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+  // A label that takes the focus acts when pressed: a link.
   if (auto* label = qobject_cast<TTeLabel*>(object))
-    return new TCaptionAccessible<TTeLabel>(label, QAccessible::StaticText);
+    return new TCaptionAccessible<TTeLabel>(label, label->focusPolicy() & Qt::TabFocus ? QAccessible::Link
+                                                                                       : QAccessible::StaticText);
   if (auto* group = qobject_cast<TTeGroupBox*>(object))
     return new TCaptionAccessible<TTeGroupBox>(group, QAccessible::Grouping);
   if (auto* bar = qobject_cast<TTeProgressBar*>(object)) return new TProgressAccessible(bar);
   if (auto* bar = qobject_cast<TTeStatusBar*>(object)) return new TStatusBarAccessible(bar);
   if (auto* combo = qobject_cast<TTeComboBox*>(object)) return new TEditAccessible(combo, QAccessible::ComboBox);
+  if (auto* list = qobject_cast<TTeListBox*>(object)) return new TListBoxAccessible(list);
   if (auto* edit = qobject_cast<TTeEdit*>(object)) return new TEditAccessible(edit, QAccessible::EditableText);
   return nullptr;
 }

@@ -1,6 +1,7 @@
 // What screen readers see of the skinned controls that have no Qt base with a
 // role of its own: labels read as static text, group boxes as groupings,
-// progress bars with their value, the status bar with its panels' texts.
+// progress bars with their value, the status bar with its panels' texts, list boxes
+// with their current item.
 #pragma once
 
 class QObject;

@@ -490,7 +490,7 @@ bool TTeControlBase::DispatchEvent(QEvent* event, const std::function<bool(QEven
     case QEvent::ContextMenu:
       if (TTePopupMenu* menu = popupMenu_.data()) {
         const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
-        menu->Popup(at.x(), at.y());
+        menu->Popup(at.x(), at.y(), self_);
         return true;
       }
       return base(event);

@@ -696,7 +696,7 @@ void TTeEdit::contextMenuEvent(QContextMenuEvent* event) {
   // The mouse is no longer the selection's.
   selecting_ = false;
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  menu->Popup(event->globalPos().x(), event->globalPos().y());
+  menu->Popup(event->globalPos().x(), event->globalPos().y(), this);
 }
 
 // ---- input methods

@@ -22,6 +22,7 @@
 #include "te_popup_menu.h"
 #include "te_status_bar.h"
 #include "te_theme.h"
+#include "te_transient.h"
 #include "theme_manager.h"
 
 namespace {
@@ -211,7 +212,7 @@ void TTeDefaultForm::CaptureAfresh() {
   CaptureBackgroundAt(form_->geometry());
 }
 
-bool TTeDefaultForm::Wayland() const { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool TTeDefaultForm::Wayland() const { return CompositorPlacesWindows(); }
 
 TteTheme* TTeDefaultForm::FrameTheme() const { return classic_.get(); }
 
@@ -620,6 +621,18 @@ void TTeDefaultForm::UpdateCursor(int area) {
 
 void TTeDefaultForm::ApplyGeometry(const QRect& r) {
   if (!form_) return;
+  if (Wayland()) {
+    // The compositor places the window and maximises it (to its own work area); only
+    // the size of a window in any other state is the window's to give.
+    const Qt::WindowStates states = form_->windowState();
+    if (state_ == kwsMaximized) {
+      form_->setWindowState(states | Qt::WindowMaximized);
+      return;
+    }
+    if (states & Qt::WindowMaximized) form_->setWindowState(states & ~Qt::WindowMaximized);
+    form_->resize(r.size());
+    return;
+  }
   // Read before the window stands there: the screen under the new place still
   // shows what the window will cover.
   if (form_->isVisible()) CaptureBackgroundAt(r);
@@ -648,14 +661,18 @@ bool TTeDefaultForm::MousePress(QMouseEvent* e) {
   const bool move = area == khtCaption && dragging_.Moveable && state_ != kwsMaximized;
   const bool size = IsEdge(area) && area != khtCaption && dragging_.Sizeable && state_ == kwsNormal;
   if (!move && !size) return true;
-  if (Wayland() && form_->windowHandle()) {
-    // The compositor moves and sizes; no release follows the press.
-    const bool started = move ? form_->windowHandle()->startSystemMove()
-                              : form_->windowHandle()->startSystemResize(EdgesOf(area));
-    if (started) {
-      pressed_ = 0;
-      return true;
+  if (Wayland()) {
+    // The compositor moves and sizes, and only it: a window cannot place itself there,
+    // so nothing is dragged (nor snapped) by hand when it declines. No release
+    // follows the press.
+    if (QWindow* window = form_->windowHandle()) {
+      if (move)
+        window->startSystemMove();
+      else
+        window->startSystemResize(EdgesOf(area));
     }
+    pressed_ = 0;
+    return true;
   }
   dragging_now_ = true;
   if (dragging_.DragMode == kfdmBorder) {
@@ -1104,7 +1121,7 @@ void TTeDefaultForm::ShowSystemMenu(QPoint global) {
   systemMenu_->SetThemeLink(MenuThemeLink());
   systemMenu_->PopupMenuOptions().Assign(state_ == kwsTray ? trayMenuOptions_ : systemMenuOptions_);
   systemMenu_->Items().AddActions(*systemActions_);
-  systemMenu_->Popup(global.x(), global.y());
+  systemMenu_->Popup(global.x(), global.y(), form_);
 }
 
 // ---- events

@@ -25,11 +25,19 @@ TTeLabel::TTeLabel(QWidget* parent) : TTeGraphicControl(parent) {
 
 void TTeLabel::SetCaption(const QString& caption) {
   if (caption_ == caption) return;
+  const QString spoken = AccessibleCaption(caption_);
   caption_ = caption;
   UpdateShortcut();
   AdjustBounds();
   update();
   NameChanged(this);
+  // The control named after this label follows its caption.
+  if (focusControl_ && focusControl_->accessibleName() == spoken) focusControl_->setAccessibleName(AccessibleCaption(caption_));
+}
+
+void TTeLabel::SetFocusControl(QWidget* control) {
+  focusControl_ = control;
+  if (control && control->accessibleName().isEmpty()) control->setAccessibleName(AccessibleCaption(caption_));
 }
 
 void TTeLabel::SetAlignment(TAlignment alignment) {

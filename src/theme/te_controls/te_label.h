@@ -53,7 +53,9 @@ class TTeLabel : public TTeGraphicControl {
   const TTeFontOptions& FontOptions() const { return fontOptions_; }
   void SetFontOptions(const TTeFontOptions& options);
   QWidget* FocusControl() const { return focusControl_; }
-  void SetFocusControl(QWidget* control) { focusControl_ = control; }
+  // A screen reader names the control after the label, as Qt's buddies are named,
+  // unless the control has a name of its own.
+  void SetFocusControl(QWidget* control);
 
   // The glyph: a square as high as the label at its left edge, inset by 1, painted by
   // the theme's PaintButton for GlyphThemeObject; the text starts GlyphSpace after it.

@@ -1,6 +1,7 @@
 // The skinned message box: its arithmetic, the box built in code, and the shared
 // default component.
 #include "te_message.h"
+#include "te_transient.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -321,8 +322,9 @@ void TTeMessageForm::Build(TTeMessage& message, const QString& text, TMsgDlgType
                    layout_.Client.height() + frame.top() + frame.bottom());
   setFixedSize(size);
   const QRect screenRect = screen ? screen->geometry() : QRect(QPoint(0, 0), size);
-  move(screenRect.left() + screenRect.width() / 2 - size.width() / 2,
-       std::max(work.top(), screenRect.top() + screenRect.height() / 2 - size.height() / 2));
+  if (!CompositorPlacesWindows())
+    move(screenRect.left() + screenRect.width() / 2 - size.width() / 2,
+         std::max(work.top(), screenRect.top() + screenRect.height() / 2 - size.height() / 2));
 }
 
 void TTeMessageForm::reject() {
@@ -394,11 +396,16 @@ int TeMessageDlgPosHelp(TTeMessage* message, const QString& text, TMsgDlgType ty
   TTeMessageForm box(m, text, type, buttons);
   box.HelpContext = helpContext;
   box.HelpFile = helpFile;
-  if (x >= 0 || y >= 0)
-    box.move(x >= 0 ? x : box.x(), y >= 0 ? y : box.y());
-  else if (QWidget* owner = OwnerWindow(m))
-    box.move(CentredOn(owner->frameGeometry(), box.size(), owner->screen()));
+  // Where the compositor places windows, the box is its owner's transient child and
+  // goes where the compositor puts it.
+  if (!CompositorPlacesWindows()) {
+    if (x >= 0 || y >= 0)
+      box.move(x >= 0 ? x : box.x(), y >= 0 ? y : box.y());
+    else if (QWidget* owner = OwnerWindow(m))
+      box.move(CentredOn(owner->frameGeometry(), box.size(), owner->screen()));
+  }
   box.setModal(true);
+  MakeTransientFor(box, m.parent());
   if (m.OnBoxShown) QTimer::singleShot(0, &box, [&box, &m] { m.OnBoxShown(box); });
   return box.exec();
 }

@@ -1,5 +1,6 @@
 // Skinned pop-up menus: items, levels with their own loops, and the click handler.
 #include "te_popup_menu.h"
+#include "te_transient.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -924,6 +925,7 @@ void OpenSubmenu(TTeItem& item, TTeMenuSession& session, TTePopupWindow* parent,
       return;
     }
   }
+  MakeTransientFor(*window, parent ? static_cast<QWidget*>(parent) : session.Owner.data());
   window->show();
   window->setFocus();
   if (parent) parent->opening_ = false;
@@ -968,7 +970,7 @@ void TTePopupMenu::CloseMenu() {
   for (TTePopupWindow* level : session_->Levels) level->EndLevel();
 }
 
-void TTePopupMenu::Popup(int x, int y) {
+void TTePopupMenu::Popup(int x, int y, QWidget* owner) {
   if (session_) return;  // already open
   items_->SetTreeThemeLink(themeLink_);
   if (TTePopupMenu* other = CurrentMenu(); other && other != this) {
@@ -980,6 +982,7 @@ void TTePopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(*this);
   TTeMenuSession session;
   session.AutoLineReduction = AutoLineReduction;
+  session.Owner = OwnerWindowOf(owner ? static_cast<QObject*>(owner) : parent());
   session_ = &session;
   QPointer<TTePopupMenu> self(this);
   OpenSubmenu(*items_, session, nullptr, QPoint(x, y));

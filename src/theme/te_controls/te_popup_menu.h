@@ -126,6 +126,8 @@ struct TTeMenuSession {
   bool Closing = false;
   bool AutoLineReduction = true;
   QPointer<TTeItem> Chosen;
+  // The window the menu was opened for: its first level is that window's transient child.
+  QPointer<QWidget> Owner;
 };
 
 // One open level: the window, its frame and the view of the item's children.
@@ -257,8 +259,9 @@ class TTePopupMenu : public QObject {
   std::function<void(TTePopupMenu& sender)> OnPopup;
 
   // Opens the tree at a screen point and returns when the menu has closed; the chosen
-  // command follows from the click handler.
-  void Popup(int x, int y);
+  // command follows from the click handler. The menu belongs to owner's window (by
+  // default the component's owner's, else the active window).
+  void Popup(int x, int y, QWidget* owner = nullptr);
   // The menu open now, if any.
   static TTePopupMenu* Current();
   // The first level while the menu is open.

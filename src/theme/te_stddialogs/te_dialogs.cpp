@@ -1,5 +1,6 @@
 // The skinned standard dialogs.
 #include "te_dialogs.h"
+#include "te_transient.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,11 +54,13 @@ bool TTeCustomDialog::Execute() {
   placed_ = false;
   BuildDialog(window, *frame);
   frame->SetCaption(window.windowTitle());
-  // Centred on the screen, frame included.
-  if (QScreen* screen = DialogScreen(); screen && !placed_) {
+  // Centred on the screen, frame included; where the compositor places windows, it
+  // places the dialog as its owner's transient child.
+  if (QScreen* screen = DialogScreen(); screen && !placed_ && !CompositorPlacesWindows()) {
     const QRect s = screen->availableGeometry();
     window.move(s.left() + (s.width() - window.width()) / 2, s.top() + std::max(0, (s.height() - window.height()) / 2));
   }
+  MakeTransientFor(window, parent());
   window.setModal(true);
   if (OnShown) QTimer::singleShot(0, &window, [this, &window] { OnShown(window); });
   const bool ok = window.exec() == QDialog::Accepted;
@@ -83,6 +86,7 @@ TTeDirectoryPanel::TTeDirectoryPanel(QWidget* parent) : QWidget(parent) {
   teSelDir = new TTeSEdit(this);
   teSelDir->setObjectName(QStringLiteral("teSelDir"));
   SelDirLabel->SetFocusControl(teSelDir);
+  DirSpecLabel->SetFocusControl(teDirTree);
   resize(kPanelWidth, kPanelHeight);
 }
 

@@ -1,5 +1,6 @@
 // The skinned open and save dialogs.
 #include "te_file_dialogs.h"
+#include "te_transient.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,6 +44,7 @@ TTeButton* ToolButton(QWidget* parent, const char* name, const QString& hint, QS
   auto* b = new TTeButton(parent);
   b->setObjectName(QLatin1String(name));
   b->setToolTip(hint);
+  b->setAccessibleName(hint);  // a picture alone says nothing to a reader
   b->SetGlyph(QApplication::style()->standardIcon(pixmap).pixmap(16, 16).toImage());
   b->setFixedSize(25, 23);
   b->setFocusPolicy(Qt::TabFocus);
@@ -127,6 +129,7 @@ TTeOpenPanel::TTeOpenPanel(QWidget* parent) : QWidget(parent) {
   ViewButton = ToolButton(this, "ViewButton", QStringLiteral("View Style"), QStyle::SP_FileDialogListView);
   teFilesList = new TTeShellList(this);
   teFilesList->setObjectName(QStringLiteral("teFilesList"));
+  teFilesList->setAccessibleName(QStringLiteral("Files"));
   teFileName = new TTeSEdit(this);
   teFileName->setObjectName(QStringLiteral("teFileName"));
   teFileTypes = new TTeSComboBox(this);
@@ -266,7 +269,11 @@ void TTeOpenDialog::BuildDialog(QDialog& window, TTeForm& frame) {
                 320 + window.contentsMargins().top() + window.contentsMargins().bottom());
   if (!sizeable) window.setFixedSize(window.size());
   if (shownBefore_ && lastBounds_.isValid()) {
-    window.setGeometry(lastBounds_);
+    // The size it was left at; the place too, where the program places its windows.
+    if (CompositorPlacesWindows())
+      window.resize(lastBounds_.size());
+    else
+      window.setGeometry(lastBounds_);
     placed_ = true;
   }
   p.teFileName->setFocus(Qt::OtherFocusReason);
@@ -434,5 +441,5 @@ void TTeOpenDialog::ShowViewMenu() {
     };
   }
   const QPoint at = panel_->ViewButton->mapToGlobal(QPoint(0, panel_->ViewButton->height()));
-  viewMenu_->Popup(at.x(), at.y());
+  viewMenu_->Popup(at.x(), at.y(), panel_->ViewButton);
 }
