@@ -22,6 +22,7 @@
 #include "file_names.h"
 #include "main_form.h"
 #include "output_parser.h"
+#include "probe_service.h"
 #include "termination_signals.h"
 #include "transcoder_commands.h"
 #include "ui_thread.h"
@@ -235,6 +236,9 @@ int main(int argc, char* argv[]) {
   if (cli.isSet(overwrite) || cli.isSet(noOverwrite)) view.SetOverWriteChecked(cli.isSet(overwrite));
   controller.btnBatchClick();
   if (controller.CurrentPage() != TPage::Batch) return 1;
+  // Every probe of the batch goes to one prober kept loaded, where the front uses ours at all.
+  if (qEnvironmentVariableIsEmpty("SONOLIFT_FFMPEG"))
+    videoenc::startProbeService(EncodeFileName(controller.ProgramDir() + QStringLiteral("videoenc-probe")).toStdString());
 
   // The controllers of a batch run side by side (--jobs), declared before the
   // signal handler that stops them.

@@ -1,24 +1,24 @@
 // videoenc-probe: describes one input the way FFmpeg does when it is given an
 // input and no output, with FFmpeg's own description function. It loads only
 // the demuxing libraries, so it starts in a fraction of FFmpeg's time; the
-// front hands probes to it.
+// front hands probes to it. With --serve it stays loaded as the probe service
+// of a batch (see probe_service.h) and describes each input in a child.
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 }
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "printable.h"
+#include "probe_service.h"
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: videoenc-probe INPUT\n");
-    return 2;
-  }
-  const char* url = argv[1];
+namespace {
+
+int describe(const char* url) {
   // Printed with control bytes escaped: a line break in a name must not start a line of the description.
   const std::string shown = videoenc::printable(url);
   // Only plain files: never a protocol that would reach the network or stdin.
@@ -39,4 +39,15 @@ int main(int argc, char** argv) {
   avformat_close_input(&ctx);
   std::fprintf(stderr, "At least one output file must be specified\n");
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return videoenc::serveProbes(std::atoi(argv[2]), describe);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: videoenc-probe INPUT\n");
+    return 2;
+  }
+  return describe(argv[1]);
 }
