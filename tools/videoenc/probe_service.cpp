@@ -132,6 +132,12 @@ bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs,
     }
     const int out = fds[0], err = fds[1], reply = fds[2];
     const std::string url(buffer.data(), static_cast<std::size_t>(n));
+    // A front stopped while its request waited here is not served.
+    pollfd asker{reply, POLLIN, 0};
+    if (poll(&asker, 1, 0) != 0) {
+        for (int fd : fds) close(fd);
+        return true;
+    }
 
     const pid_t self = getpid();
     const pid_t pid = fork();
