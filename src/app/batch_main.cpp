@@ -22,6 +22,7 @@
 #include "main_form.h"
 #include "media_kind.h"
 #include "output_parser.h"
+#include "probe_service.h"
 #include "side_by_side.h"
 #include "termination_signals.h"
 #include "transcoder_commands.h"
@@ -179,6 +180,9 @@ int main(int argc, char* argv[]) {
   if (cli.isSet(overwrite) || cli.isSet(noOverwrite)) view.SetOverWriteChecked(cli.isSet(overwrite));
   controller.btnBatchClick();
   if (controller.CurrentPage() != TPage::Batch) return 1;
+  // Every probe of the batch goes to one prober kept loaded, where the front uses ours at all.
+  if (qEnvironmentVariableIsEmpty("SONOLIFT_FFMPEG"))
+    videoenc::startProbeService(EncodeFileName(controller.ProgramDir() + QStringLiteral("videoenc-probe")).toStdString());
 
   // The jobs of a batch run side by side (--jobs), made before the signal
   // handler that stops them.

@@ -11,8 +11,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -50,12 +52,15 @@ int Peek(int fd) {
 
 bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
-// Starts a child the way the runner needs it, with fork and exec so that the
-// child can be tied to us first: its own process group (Terminate takes
-// whatever it started), SIGKILL when the thread that started it dies (a
-// crashed or killed program never leaves a transcoder running), default
-// signal handling, an empty signal mask, and the three pipe ends as its
-// standard streams. Between fork and exec only async-signal-safe calls.
+// Starts a child the way the runner needs it, tied to us before it execs:
+// its own process group (Terminate takes whatever it started), SIGKILL when
+// the thread that started it dies (a crashed or killed program never leaves
+// a transcoder running), default signal handling, an empty signal mask, and
+// the three pipe ends as its standard streams. The child shares our memory
+// until it execs (vfork's way, on a stack of its own): a program of this size
+// would otherwise have its page tables copied, and then copied on write, for
+// every probe and job. So it makes only system calls, and every signal stays
+// blocked until it has reset our handlers, none of which may run in it.
 struct TSpawn {
   QByteArray program;  // a path; empty when not found
   QByteArray directory;
@@ -65,63 +70,69 @@ struct TSpawn {
   // 0 on success (pid set), else the errno of what failed.
   int Start(pid_t& pid) {
     if (program.isEmpty()) return ENOENT;
-    std::vector<char*> argv, envp;
-    for (QByteArray& a : argBytes) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (QByteArray& v : envBytes) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    char** env = envBytes.empty() ? environ : envp.data();
+    for (QByteArray& a : argBytes) argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    for (QByteArray& v : envBytes) envp_.push_back(v.data());
+    envp_.push_back(nullptr);
+    env_ = envBytes.empty() ? environ : envp_.data();
+    parent_ = ::getpid();
 
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child < 0) {
-      const int code = errno;
-      ::close(report[0]);
-      ::close(report[1]);
-      return code;
-    }
-    if (child == 0) RunChild(parent, report[1], argv.data(), env);
-    ::close(report[1]);
-    int code = 0;
-    ssize_t got;
-    do {
-      got = ::read(report[0], &code, sizeof code);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (got == ssize_t(sizeof code)) {
+    constexpr std::size_t kStackBytes = 64 * 1024;
+    void* stack = ::mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) return errno;
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    // Returns once the child has exec'd or ended.
+    const pid_t child = ::clone(&RunChild, static_cast<char*>(stack) + kStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD, this);
+    const int cloneError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::munmap(stack, kStackBytes);
+    if (child < 0) return cloneError;
+    if (error_ != 0) {
       while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
       }
-      return code != 0 ? code : ENOEXEC;
+      return error_;
     }
     pid = child;
     return 0;
   }
 
  private:
-  [[noreturn]] void RunChild(pid_t parent, int report, char** argv, char** env) {
-    auto fail = [report](int code) {
-      [[maybe_unused]] ssize_t n = ::write(report, &code, sizeof code);
-      ::_exit(127);
-    };
+  std::vector<char*> argv_, envp_;
+  char** env_ = nullptr;
+  pid_t parent_ = 0;
+  int error_ = 0;  // set by the child when it cannot exec
+
+  __attribute__((no_sanitize("address"))) static int RunChild(void* self) {
+    TSpawn& s = *static_cast<TSpawn*>(self);
     ::setpgid(0, 0);
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail(errno);
-    if (::getppid() != parent) ::_exit(127);  // we died before the line above
-    struct sigaction dfl {};
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return s.Fail(errno);
+    if (::getppid() != s.parent_) ::_exit(127);  // we died before the line above
+    // Ours handled and these ignored ones go back to their defaults.
+    struct sigaction dfl {}, current {};
     dfl.sa_handler = SIG_DFL;
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGQUIT, SIGCHLD, SIGHUP}) ::sigaction(s, &dfl, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+      const bool reset = sig == SIGPIPE || sig == SIGINT || sig == SIGTERM || sig == SIGQUIT || sig == SIGCHLD ||
+                         sig == SIGHUP;
+      if (reset || (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+                    current.sa_handler != SIG_IGN))
+        ::sigaction(sig, &dfl, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     // Moved above 2 first, so that no pipe end can be overwritten by another's dup2.
-    const int high[3] = {::fcntl(in, F_DUPFD_CLOEXEC, 3), ::fcntl(out, F_DUPFD_CLOEXEC, 3),
-                         ::fcntl(err, F_DUPFD_CLOEXEC, 3)};
+    const int high[3] = {::fcntl(s.in, F_DUPFD_CLOEXEC, 3), ::fcntl(s.out, F_DUPFD_CLOEXEC, 3),
+                         ::fcntl(s.err, F_DUPFD_CLOEXEC, 3)};
     for (int fd = 0; fd < 3; ++fd)
-      if (high[fd] < 0 || ::dup2(high[fd], fd) < 0) fail(errno);
-    if (!directory.isEmpty() && ::chdir(directory.constData()) != 0) fail(errno);
-    ::execve(program.constData(), argv, env);
-    fail(errno);
+      if (high[fd] < 0 || ::dup2(high[fd], fd) < 0) return s.Fail(errno);
+    if (!s.directory.isEmpty() && ::chdir(s.directory.constData()) != 0) return s.Fail(errno);
+    ::execve(s.program.constData(), s.argv_.data(), s.env_);
+    return s.Fail(errno);
+  }
+  int Fail(int code) {
+    error_ = code != 0 ? code : ENOEXEC;
     ::_exit(127);
   }
 };

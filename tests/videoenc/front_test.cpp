@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "harness.h"
+#include "probe_service.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -818,6 +821,103 @@ TEST_F(Front, ConversionEndsWhenTheProgramThatStartedItDies) {
     // The shell is not reaped yet, so its group id still names only these processes.
     if (harness::groupAlive(parent.pid())) kill(-parent.pid(), SIGKILL);
     parent.wait();
+}
+
+// A batch's probes go to one prober kept loaded (the probe service) instead of a prober started for each.
+class ProbeService : public Front {
+protected:
+    void SetUp() override {
+        prober_ = fs::path(harness::frontPath()).parent_path() / "videoenc-probe";
+        if (!fs::exists(prober_)) GTEST_SKIP() << "built without the prober";
+        service_ = videoenc::startProbeService(prober_.string());
+        ASSERT_GT(service_, 0);
+    }
+    void TearDown() override {
+        if (const char* fd = std::getenv(videoenc::kProbeServiceVariable)) close(std::atoi(fd));
+        unsetenv(videoenc::kProbeServiceVariable);
+        endService();
+    }
+    void endService() {
+        if (service_ <= 0) return;
+        kill(service_, SIGKILL);
+        waitpid(service_, nullptr, 0);
+        service_ = -1;
+    }
+    // The front without the service, as outside a batch.
+    static Result alone(const std::vector<std::string>& args) {
+        return front(args, {.env = {{videoenc::kProbeServiceVariable, ""}}});
+    }
+    fs::path prober_;
+    pid_t service_ = -1;
+};
+
+TEST_F(ProbeService, DescribesEveryInputExactlyAsTheProberDoes) {
+    const fs::path junk = dir_ / "junk.avi";
+    writeFile(junk, "not a video at all");
+    const fs::path odd = dir_ / "line\nbreak.mp4";
+    fs::copy_file(clip(2, 2), odd);
+    const fs::path script = dir_ / "script.avs";
+    writeFile(script, "DirectShowSource(\"" + clip(1, 1).string() + "\", fps=30, convertfps=true)\r\n");
+    const std::string inputs[] = {clip(2, 2).string(), clip(1, 0).string(), junk.string(), odd.string(),
+                                  (dir_ / "missing.mp4").string(), script.string()};
+    const auto compare = [&](const char* when) {
+        for (const std::string& input : inputs) {
+            SCOPED_TRACE(std::string(when) + ": " + input);
+            const Result served = front({"-i", input});
+            const Result own = alone({"-i", input});
+            ASSERT_TRUE(served.exited && own.exited) << served.describe() << own.describe();
+            EXPECT_EQ(served.exitCode, own.exitCode);
+            // FFmpeg names its contexts by address, which differs from run to run.
+            const std::regex address("0x[0-9a-f]+");
+            EXPECT_EQ(served.out, own.out);
+            EXPECT_EQ(std::regex_replace(served.err, address, "0x"), std::regex_replace(own.err, address, "0x"));
+        }
+    };
+    compare("served");
+    // A service that is gone leaves the front to probe by itself.
+    endService();
+    compare("service gone");
+}
+
+// The main program stops a probe (one that hangs on a FIFO nobody writes) by killing the front's group;
+// the describing child, which is the service's, must end with it.
+TEST_F(ProbeService, AProbeEndsWhenItsFrontIsKilled) {
+    const fs::path fifo = dir_ / "silent.mp4";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    harness::Child probe({harness::frontPath(), "-i", fifo.string()}, {.ownGroup = true});
+    std::vector<pid_t> describing;
+    ASSERT_TRUE(eventually([&] {
+        describing = harness::liveChildren(service_);
+        return describing.size() == 1;
+    })) << "the service never took the probe";
+    ASSERT_EQ(kill(-probe.pid(), SIGKILL), 0);
+    EXPECT_EQ(probe.wait().signal, SIGKILL);
+    EXPECT_TRUE(eventually([&] { return !harness::isAlive(describing[0]); })) << "the probe outlived its front";
+    ASSERT_TRUE(harness::isAlive(service_));
+    const Result next = front({"-i", clip(2, 2).string()});
+    EXPECT_NE(next.err.find("Duration: 00:00:02."), std::string::npos) << next.describe();
+}
+
+TEST_F(ProbeService, EndsWithTheProgramThatStartedIt) {
+    endService();
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t program = fork();
+    if (program == 0) {
+        const pid_t service = videoenc::startProbeService(prober_.string());
+        [[maybe_unused]] const ssize_t n = write(report[1], &service, sizeof service);
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(program, 0);
+    close(report[1]);
+    pid_t service = -1;
+    ASSERT_EQ(read(report[0], &service, sizeof service), static_cast<ssize_t>(sizeof service));
+    close(report[0]);
+    ASSERT_GT(service, 0);
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    EXPECT_TRUE(eventually([&] { return !harness::isAlive(service); })) << "the service outlived its program";
 }
 
 }  // namespace

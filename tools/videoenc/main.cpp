@@ -17,6 +17,7 @@
 
 #include "amr.h"
 #include "printable.h"
+#include "probe_service.h"
 #include "process.h"
 #include "staged_output.h"
 #include "translate.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     if (getppid() != parent) return 1;
 
     ensureStandardDescriptors();
+    const int probeService = videoenc::inheritedProbeService();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string ffmpeg = videoenc::toolPath("SONOLIFT_FFMPEG", "ffmpeg");
 
@@ -137,10 +139,16 @@ int main(int argc, char** argv) {
 
     // A probe goes to our own prober beside us: it prints FFmpeg's own description of the input in a third
     // of FFmpeg's start-up time, with control bytes in the name escaped. A chosen ffmpeg (SONOLIFT_FFMPEG)
-    // is used for probes too.
+    // is used for probes too. Within a batch the prober is already loaded as the probe service; it does not
+    // share our working folder, so it only takes absolute paths.
     if (plan.probe && videoenc::toolPath("SONOLIFT_FFMPEG", "").empty()) {
         const std::string prober = videoenc::siblingPath("videoenc-probe");
         if (!prober.empty() && access(prober.c_str(), X_OK) == 0) {
+            if (plan.probe->starts_with('/')) {
+                if (const auto status = videoenc::probeThroughService(probeService, "file:" + *plan.probe)) {
+                    return *status;
+                }
+            }
             videoenc::execProgram(prober, {"file:" + *plan.probe});
         }
     }

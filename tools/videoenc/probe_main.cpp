@@ -1,7 +1,9 @@
 // videoenc-probe: describes one input the way FFmpeg does when it is given an
 // input and no output, with FFmpeg's own description function. It loads only
 // the demuxing libraries, so it starts in a fraction of FFmpeg's time; the
-// front hands probes to it, and asks it for an audio stream's language.
+// front hands probes to it, and asks it for an audio stream's language. With
+// --serve it stays loaded as the probe service of a batch (see
+// probe_service.h) and describes each input in a child.
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
@@ -14,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "printable.h"
+#include "probe_service.h"
 
 namespace {
 
@@ -59,15 +62,7 @@ int PrintAudioLanguage(const char* stream, const char* url) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--audio-language") == 0) return PrintAudioLanguage(argv[2], argv[3]);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: videoenc-probe INPUT\n       videoenc-probe --audio-language N INPUT\n");
-    return 2;
-  }
-  const char* url = argv[1];
+int describe(const char* url) {
   // Printed with control bytes escaped: a line break in a name must not start a line of the description.
   const std::string shown = videoenc::printable(url);
   // Only plain files: never a protocol that would reach the network or stdin.
@@ -88,4 +83,16 @@ int main(int argc, char** argv) {
   avformat_close_input(&ctx);
   std::fprintf(stderr, "At least one output file must be specified\n");
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return videoenc::serveProbes(std::atoi(argv[2]), describe);
+  if (argc == 4 && std::strcmp(argv[1], "--audio-language") == 0) return PrintAudioLanguage(argv[2], argv[3]);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: videoenc-probe INPUT\n       videoenc-probe --audio-language N INPUT\n");
+    return 2;
+  }
+  return describe(argv[1]);
 }

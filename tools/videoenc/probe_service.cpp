@@ -1,0 +1,313 @@
+// The probe service; see probe_service.h.
+#include "probe_service.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace videoenc {
+namespace {
+
+// What comes back on a request's own socket. The describing child sends Taken before it writes anything,
+// the service then the child's exit status; Refused, or nothing at all before Taken, means nothing was
+// written and the request was not run.
+constexpr int kRefused = -1;
+constexpr int kTaken = -2;
+
+// Where the service finds its socket.
+constexpr int kServeDescriptor = 3;
+
+// A request is "file:" and a path; anything longer is not one.
+constexpr std::size_t kMaxRequest = 64 * 1024;
+
+void sendInt(int fd, int value) {
+    ssize_t n;
+    do {
+        n = send(fd, &value, sizeof value, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+}
+
+std::optional<int> receiveInt(int fd) {
+    int value = 0;
+    ssize_t n;
+    do {
+        n = recv(fd, &value, sizeof value, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(sizeof value)) return std::nullopt;
+    return value;
+}
+
+// Signals as a program started from a shell has them; async-signal-safe.
+void defaultSignals() {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGCHLD}) sigaction(s, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void closeFrom(int lowest) {
+    if (syscall(SYS_close_range, lowest, ~0U, 0) == 0) return;
+    const long limit = sysconf(_SC_OPEN_MAX);
+    for (int fd = lowest; fd < (limit > 0 && limit < 65536 ? limit : 65536); ++fd) close(fd);
+}
+
+int exitStatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 1;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 1;
+    }
+    return exitStatusOf(status);
+}
+
+struct Job {
+    pid_t pid;
+    int pidFd;
+    int reply;
+};
+
+// One request's child: the asker's stdout and stderr as its own, dying with the service.
+[[noreturn]] void describeInChild(pid_t service, int out, int err, int reply, const std::string& url,
+                                  int (*describe)(const char*)) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != service) _exit(1);
+    sendInt(reply, kTaken);
+    if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(1);
+    closeFrom(3);
+    defaultSignals();
+    const int status = describe(url.c_str());
+    std::fflush(nullptr);
+    _exit(status);
+}
+
+// Reads one request and starts its child. False once the socket has reached its end.
+bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs, int (*describe)(const char*)) {
+    union {
+        char bytes[CMSG_SPACE(3 * sizeof(int))];
+        cmsghdr align;
+    } control{};
+    iovec iov{buffer.data(), buffer.size()};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.bytes;
+    msg.msg_controllen = sizeof control.bytes;
+    const ssize_t n = recvmsg(service, &msg, MSG_CMSG_CLOEXEC);
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
+
+    std::vector<int> fds;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t k = 0; k < count; ++k) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(c) + k * sizeof(int), sizeof fd);
+            fds.push_back(fd);
+        }
+    }
+    if (n == 0 && fds.empty()) return false;
+    const bool whole = n > 0 && static_cast<std::size_t>(n) < buffer.size() && !(msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+    if (!whole || fds.size() != 3) {
+        for (int fd : fds) close(fd);
+        return true;
+    }
+    const int out = fds[0], err = fds[1], reply = fds[2];
+    const std::string url(buffer.data(), static_cast<std::size_t>(n));
+    // A front stopped while its request waited here is not served.
+    pollfd asker{reply, POLLIN, 0};
+    if (poll(&asker, 1, 0) != 0) {
+        for (int fd : fds) close(fd);
+        return true;
+    }
+
+    const pid_t self = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) describeInChild(self, out, err, reply, url, describe);
+    close(out);
+    close(err);
+    if (pid < 0) {
+        sendInt(reply, kRefused);
+        close(reply);
+        return true;
+    }
+    const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidFd < 0) {
+        // Without a descriptor to watch it by, this one is waited for here.
+        sendInt(reply, waitFor(pid));
+        close(reply);
+        return true;
+    }
+    jobs.push_back({pid, pidFd, reply});
+    return true;
+}
+
+}  // namespace
+
+pid_t startProbeService(const std::string& prober) {
+    if (access(prober.c_str(), X_OK) != 0) return -1;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return -1;
+    // Ours above the standard descriptors, so that no child finds it where it expects a standard stream.
+    if (ends[0] < 3) {
+        const int high = fcntl(ends[0], F_DUPFD_CLOEXEC, 3);
+        close(ends[0]);
+        ends[0] = high;
+    }
+    // The service's end must not be one of the numbers it is moved over.
+    const int serviceEnd = ends[1] <= kServeDescriptor ? fcntl(ends[1], F_DUPFD_CLOEXEC, kServeDescriptor + 1) : ends[1];
+    if (serviceEnd != ends[1]) close(ends[1]);
+    const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (ends[0] < 0 || serviceEnd < 0 || devNull < 0) {
+        for (int fd : {ends[0], serviceEnd, devNull}) {
+            if (fd >= 0) close(fd);
+        }
+        return -1;
+    }
+    const std::string descriptor = std::to_string(kServeDescriptor);
+    char* const argv[] = {const_cast<char*>(prober.c_str()), const_cast<char*>("--serve"),
+                          const_cast<char*>(descriptor.c_str()), nullptr};
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on. Its own process group keeps a terminal's Ctrl-C, which
+        // the program itself answers, from reaching the probes.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        for (int fd = 0; fd < 3; ++fd) dup2(devNull, fd);
+        dup2(serviceEnd, kServeDescriptor);
+        defaultSignals();
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    close(devNull);
+    close(serviceEnd);
+    if (pid < 0) {
+        close(ends[0]);
+        return -1;
+    }
+    // Should either step fail, the service finds its socket at its end and leaves.
+    if (fcntl(ends[0], F_SETFD, 0) != 0 || setenv(kProbeServiceVariable, std::to_string(ends[0]).c_str(), 1) != 0) {
+        close(ends[0]);
+        return -1;
+    }
+    return pid;
+}
+
+int inheritedProbeService() {
+    const char* value = std::getenv(kProbeServiceVariable);
+    if (!value || !*value || std::strlen(value) > 7) return -1;
+    int fd = 0;
+    for (const char* p = value; *p; ++p) {
+        if (*p < '0' || *p > '9') return -1;
+        fd = fd * 10 + (*p - '0');
+    }
+    if (fd < 3) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return -1;
+    int type = 0, domain = 0;
+    socklen_t length = sizeof type;
+    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET) return -1;
+    length = sizeof domain;
+    if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0 || domain != AF_UNIX) return -1;
+    ucred peer{};
+    length = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != geteuid()) return -1;
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return -1;
+    return fd;
+}
+
+std::optional<int> probeThroughService(int service, const std::string& url) {
+    if (service < 0 || url.empty() || url.size() >= kMaxRequest) return std::nullopt;
+    int reply[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reply) != 0) return std::nullopt;
+    const int fds[3] = {STDOUT_FILENO, STDERR_FILENO, reply[1]};
+    union {
+        char bytes[CMSG_SPACE(sizeof fds)];
+        cmsghdr align;
+    } control{};
+    iovec iov{const_cast<char*>(url.data()), url.size()};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.bytes;
+    msg.msg_controllen = sizeof control.bytes;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof fds);
+    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+    ssize_t n;
+    do {
+        n = sendmsg(service, &msg, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    close(reply[1]);
+    std::optional<int> status;
+    if (n == static_cast<ssize_t>(url.size()) && receiveInt(reply[0]) == kTaken) {
+        // Taken: whatever happens now, the description has begun and must not be given twice.
+        status = receiveInt(reply[0]);
+        if (!status || *status < 0) status = 1;
+    }
+    close(reply[0]);
+    return status;
+}
+
+int serveProbes(int service, int (*describe)(const char* url)) {
+    signal(SIGPIPE, SIG_IGN);
+    std::vector<char> buffer(kMaxRequest);
+    std::vector<Job> jobs;
+    bool open = true;
+    std::vector<pollfd> fds;
+    while (open || !jobs.empty()) {
+        fds.clear();
+        if (open) fds.push_back({service, POLLIN, 0});
+        for (const Job& job : jobs) {
+            fds.push_back({job.pidFd, POLLIN, 0});
+            fds.push_back({job.reply, POLLIN, 0});  // the asker never writes: readable means gone
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return 1;
+        }
+        const std::size_t first = open ? 1 : 0;
+        std::vector<Job> running;
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+            const Job& job = jobs[k];
+            const bool ended = fds[first + 2 * k].revents != 0;
+            const bool askerGone = fds[first + 2 * k + 1].revents != 0;
+            if (!ended && !askerGone) {
+                running.push_back(job);
+                continue;
+            }
+            if (!ended) kill(job.pid, SIGKILL);
+            const int status = waitFor(job.pid);
+            if (!askerGone) sendInt(job.reply, status);
+            close(job.pidFd);
+            close(job.reply);
+        }
+        jobs.swap(running);
+        if (open && fds[0].revents != 0) open = takeRequest(service, buffer, jobs, describe);
+    }
+    return 0;
+}
+
+}  // namespace videoenc

@@ -1,0 +1,37 @@
+// The probe service: one prober that stays loaded for the whole of a batch, so that a probe costs a fork
+// of a process whose FFmpeg libraries are already mapped and relocated instead of loading them again.
+// The batch program starts it; the front hands it each probe it would otherwise exec the prober for.
+// Nothing about a probe changes: the description is written by a child of the service straight onto the
+// front's stdout and stderr, and the front ends with that child's exit status.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace videoenc {
+
+// Names the descriptor of the service's socket in the environment of the batch program's children.
+inline constexpr char kProbeServiceVariable[] = "SONOLIFT_PROBE_SERVICE";
+
+// Starts `prober --serve 3` in a process group of its own, killed when the calling thread ends, and
+// leaves our end of its socket open across exec with its number in the environment. Its process id, or -1
+// with nothing changed when it cannot be started.
+pid_t startProbeService(const std::string& prober);
+
+// The service socket our parent left us, made close-on-exec so nothing we start inherits it; -1 when
+// there is none (or the descriptor is not a socket of a service run by our own user).
+int inheritedProbeService();
+
+// Has the service describe `url` on our stdout and stderr and returns the describing child's exit status
+// (128 + signal when it was killed). Nothing when the service did not take the request, in which case
+// nothing was written and the caller can run the prober itself.
+std::optional<int> probeThroughService(int service, const std::string& url);
+
+// The service's loop: takes requests from `service` until every other end of it is closed and runs
+// describe(url) for each in a child of its own with the asker's stdout and stderr. A child whose asker
+// dies is killed.
+int serveProbes(int service, int (*describe)(const char* url));
+
+}  // namespace videoenc
