@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     hooks.probeAudio = [](const std::string& path) {
         return videoenc::probeAudio(videoenc::toolPath("SONOLIFT_FFPROBE", "ffprobe"), path);
     };
-    hooks.audioLanguage = [](const std::string& path, int audioStream) {
-        return videoenc::audioLanguage(videoenc::siblingPath("videoenc-probe"), path, audioStream);
+    hooks.audioLanguage = [probeService](const std::string& path, int audioStream) {
+        return videoenc::audioLanguage(videoenc::siblingPath("videoenc-probe"), path, audioStream, probeService);
     };
     videoenc::Extras extras;
     if (const char* stream = std::getenv(videoenc::kAudioStreamVariable)) {

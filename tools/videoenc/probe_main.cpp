@@ -85,10 +85,22 @@ int describe(const char* url) {
   return 1;
 }
 
+// A request of the probe service: "audio-language:N:" and an input asks for the language, anything else
+// (the front's "file:" inputs) for the description.
+constexpr char kLanguageRequest[] = "audio-language:";
+
+int serve(const char* request) {
+  if (std::strncmp(request, kLanguageRequest, sizeof kLanguageRequest - 1) != 0) return describe(request);
+  const char* stream = request + sizeof kLanguageRequest - 1;
+  const char* colon = std::strchr(stream, ':');
+  if (!colon || colon - stream > 16) return 2;
+  return PrintAudioLanguage(std::string(stream, colon).c_str(), colon + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return videoenc::serveProbes(std::atoi(argv[2]), describe);
+  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) return videoenc::serveProbes(std::atoi(argv[2]), serve);
   if (argc == 4 && std::strcmp(argv[1], "--audio-language") == 0) return PrintAudioLanguage(argv[2], argv[3]);
   if (argc != 2) {
     std::fprintf(stderr, "usage: videoenc-probe INPUT\n       videoenc-probe --audio-language N INPUT\n");

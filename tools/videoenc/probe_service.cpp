@@ -237,10 +237,14 @@ int inheritedProbeService() {
 }
 
 std::optional<int> probeThroughService(int service, const std::string& url) {
-    if (service < 0 || url.empty() || url.size() >= kMaxRequest) return std::nullopt;
+    return probeThroughService(service, url, STDOUT_FILENO, STDERR_FILENO);
+}
+
+std::optional<int> probeThroughService(int service, const std::string& url, int out, int err) {
+    if (service < 0 || out < 0 || err < 0 || url.empty() || url.size() >= kMaxRequest) return std::nullopt;
     int reply[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reply) != 0) return std::nullopt;
-    const int fds[3] = {STDOUT_FILENO, STDERR_FILENO, reply[1]};
+    const int fds[3] = {out, err, reply[1]};
     union {
         char bytes[CMSG_SPACE(sizeof fds)];
         cmsghdr align;

@@ -28,6 +28,8 @@ int inheritedProbeService();
 // (128 + signal when it was killed). Nothing when the service did not take the request, in which case
 // nothing was written and the caller can run the prober itself.
 std::optional<int> probeThroughService(int service, const std::string& url);
+// The same with the child's stdout and stderr on the given descriptors.
+std::optional<int> probeThroughService(int service, const std::string& url, int out, int err);
 
 // The service's loop: takes requests from `service` until every other end of it is closed and runs
 // describe(url) for each in a child of its own with the asker's stdout and stderr. A child whose asker

@@ -1,6 +1,8 @@
 // Process plumbing for videoenc.dll; see process.h.
 #include "process.h"
 
+#include "probe_service.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -222,11 +224,34 @@ std::optional<std::string> probeOutput(const std::string& program, const std::ve
     return text;
 }
 
+// The language through the batch's probe service, which has FFmpeg's libraries loaded already; nothing
+// when the service did not take the request.
+std::optional<std::optional<std::string>> languageThroughService(int service, const std::string& path, int audioStream) {
+    struct stat st {};
+    if (service < 0 || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const auto status = probeThroughService(
+        service, "audio-language:" + std::to_string(audioStream) + ":file:" + path, out[1], devNull);
+    close(out[1]);
+    if (devNull >= 0) close(devNull);
+    std::string text;
+    const bool complete = status && readAll(out[0], text, 64 * 1024);
+    close(out[0]);
+    if (!status) return std::nullopt;
+    if (*status != 0 || !complete) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(text));
+}
+
 }  // namespace
 
-std::optional<std::string> audioLanguage(const std::string& prober, const std::string& path, int audioStream) {
+std::optional<std::string> audioLanguage(const std::string& prober, const std::string& path, int audioStream,
+                                         int probeService) {
     if (prober.empty()) return std::nullopt;
-    auto text = probeOutput(prober, {"--audio-language", std::to_string(audioStream), "file:" + path}, path);
+    auto served = languageThroughService(probeService, path, audioStream);
+    auto text = served ? std::move(*served)
+                       : probeOutput(prober, {"--audio-language", std::to_string(audioStream), "file:" + path}, path);
     if (!text) return std::nullopt;
     while (!text->empty() && text->back() == '\n') text->pop_back();
     return text;

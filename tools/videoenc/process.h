@@ -54,7 +54,8 @@ std::optional<AudioProbe> probeAudio(const std::string& ffprobe, const std::stri
 
 // The language tag of the input's audio stream (the n-th from 0, or FFmpeg's pick for -1), asked from our
 // prober; nothing when the stream has none or the prober cannot tell.
-std::optional<std::string> audioLanguage(const std::string& prober, const std::string& path, int audioStream);
+std::optional<std::string> audioLanguage(const std::string& prober, const std::string& path, int audioStream,
+                                         int probeService = -1);
 
 // write() until everything is out; false on any error other than EINTR (errno tells which).
 bool writeAll(int fd, const void* data, std::size_t size);
