@@ -629,7 +629,12 @@ void TTeDefaultForm::ApplyGeometry(const QRect& r) {
       form_->setWindowState(states | Qt::WindowMaximized);
       return;
     }
-    if (states & Qt::WindowMaximized) form_->setWindowState(states & ~Qt::WindowMaximized);
+    if (states & Qt::WindowMaximized) {
+      // Its size comes back with the compositor's answer: a size given before it
+      // would be sent while the window is still maximised, which the protocol forbids.
+      form_->setWindowState(states & ~Qt::WindowMaximized);
+      return;
+    }
     form_->resize(r.size());
     return;
   }
