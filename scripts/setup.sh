@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb openbox xdotool imagemagick x11-utils
   weston qt6-wayland
   appstream desktop-file-utils lintian mandoc man-db
-  fonts-dejavu-core
+  fonts-dejavu-core time
   binutils-mingw-w64-x86-64
 )
 
