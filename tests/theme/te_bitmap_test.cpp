@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app_error.h"
+#include "sequential_source.h"
 
 namespace {
 
@@ -55,25 +56,7 @@ QByteArray Record(const QByteArray& name, int32_t w, int32_t h, const std::vecto
   return out;
 }
 
-// A stream that cannot tell its size, like a pipe.
-class SequentialBuffer : public QIODevice {
- public:
-  explicit SequentialBuffer(QByteArray data) : data_(std::move(data)) { open(ReadOnly); }
-  bool isSequential() const override { return true; }
-
- protected:
-  qint64 readData(char* out, qint64 max) override {
-    const qint64 n = std::min<qint64>(max, data_.size() - pos_);
-    std::memcpy(out, data_.constData() + pos_, size_t(n));
-    pos_ += n;
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray data_;
-  qint64 pos_ = 0;
-};
+using SequentialBuffer = TSequentialSource;
 
 }  // namespace
 

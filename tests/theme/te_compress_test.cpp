@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "sequential_source.h"
 #include "te_compress.h"
 
 namespace {
@@ -199,23 +200,9 @@ TEST(ZlibAdapters, OutputBoundStopsAnInflatingStream) {
 }
 
 // A pipe-like source: sequential, handing out at most 1000 bytes a read.
-class TPipe : public QIODevice {
+class TPipe : public TSequentialSource {
  public:
-  explicit TPipe(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
-  bool isSequential() const override { return true; }
-
- protected:
-  qint64 readData(char* out, qint64 max) override {
-    const qint64 n = std::min<qint64>({max, 1000, data_.size() - at_});
-    std::memcpy(out, data_.constData() + at_, size_t(n));
-    at_ += n;
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray data_;
-  qint64 at_ = 0;
+  explicit TPipe(QByteArray data) : TSequentialSource(std::move(data), 1000) {}
 };
 
 // A random-access source is inflated whole first, a pipe or a stream that inflates past
