@@ -103,7 +103,7 @@ void TTeThemeMsStyles::ReadBody(QIODevice& stream) {
   ini_.SetText(QString::fromLatin1(ReadCheckedBytes(body, iniSize)));
   // What loads must save and load again, so the text as written back is bounded too.
   // It is dropped, so that the rebuild after the failure does not meet it again.
-  if (ini_.Text().size() > kMaxIniSize) {
+  if (ini_.TextSize() > kMaxIniSize) {
     ini_.Clear();
     StreamReadError();
   }
@@ -134,11 +134,11 @@ bool TTeThemeMsStyles::LoadFromStream(QIODevice& stream) {
     if (ReadCheckedBytes(stream, Magic().size()) == Magic()) ReadBody(stream);
   } catch (const EAppError&) {
     // Rebuild from what was read so far, so the theme stays whole, then report.
-    pristine_.clear();
+    pristine_.reset();
     ResetTheme();
     throw;
   }
-  pristine_.clear();
+  pristine_.reset();
   ResetTheme();
   return true;
 }
@@ -214,7 +214,7 @@ bool TTeThemeMsStyles::LoadFromFile(const QString& fileName) {
   if (!text || text->size() / 2 > kMaxIniSize) return false;
   TmsuxIni ini;
   ini.SetText(IniTextFromResource(*text));
-  if (ini.Text().size() > kMaxIniSize) return false;
+  if (ini.TextSize() > kMaxIniSize) return false;
 
   // The library's images replace the old ones: a stale image of the same name would
   // otherwise be bound instead of the library's.
@@ -222,7 +222,7 @@ bool TTeThemeMsStyles::LoadFromFile(const QString& fileName) {
   ini_ = std::move(ini);
   SourceFileName = fileName;
   FileName = fileName;
-  pristine_.clear();
+  pristine_.reset();
   ResetTheme();
   return true;
 }
@@ -310,28 +310,63 @@ void TTeThemeMsStyles::BuildObjects() {
   }
 }
 
-void TTeThemeMsStyles::ResetTheme() {
-  if (!pristine_.isEmpty()) {
-    // Every rebuild starts from the unshifted data, so shifts never add up.
-    ClearContent();
-    QByteArray copy = pristine_;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    buffer.seek(Magic().size());
-    ReadBody(buffer);
+// The content as the packed stream carries it: text in 8 bits, each image with its
+// size, pixels, name and flags. Kept as it is rather than packed, as it never leaves
+// memory: a copy costs a copy of the pixels.
+struct TTeThemeMsStyles::Pristine {
+  QString Name;
+  TmsuxIni Ini;  // written out as text when restored
+  std::vector<std::unique_ptr<TteBitmap>> Images;
+};
+
+namespace {
+QString AsLatin1(const QString& text) { return QString::fromLatin1(text.toLatin1()); }
+}  // namespace
+
+void TTeThemeMsStyles::KeepPristineCopy() {
+  auto copy = std::make_unique<Pristine>();
+  copy->Name = AsLatin1(Name);
+  copy->Ini = ini_;
+  copy->Images.reserve(size_t(images_.Count()));
+  for (int i = 0; i < images_.Count(); ++i) {
+    auto image = std::make_unique<TteBitmap>();
+    image->Assign(*images_.Items(i));
+    image->Name = AsLatin1(image->Name);
+    copy->Images.push_back(std::move(image));
   }
+  pristine_ = std::move(copy);
+}
+
+void TTeThemeMsStyles::ClearPristineCopy() { pristine_.reset(); }
+
+void TTeThemeMsStyles::RestorePristineCopy() {
+  ClearContent();
+  // The bounds a packed stream is read with hold here too.
+  Name = pristine_->Name;
+  const QString iniText = AsLatin1(pristine_->Ini.Text());
+  if (iniText.size() > kMaxIniSize) StreamReadError();
+  ini_.SetText(iniText);
+  if (ini_.TextSize() > kMaxIniSize) {
+    ini_.Clear();
+    StreamReadError();
+  }
+  if (qsizetype(pristine_->Images.size()) > kMaxImages) StreamReadError();
+  for (const std::unique_ptr<TteBitmap>& kept : pristine_->Images) {
+    auto image = std::make_unique<TteBitmap>();
+    image->Assign(*kept);
+    images_.Add(std::move(image));
+  }
+}
+
+void TTeThemeMsStyles::ResetTheme() {
+  // Every rebuild starts from the unshifted data, so shifts never add up.
+  if (pristine_) RestorePristineCopy();
   BuildObjects();
   CaptionBarHeight = ParseInt(SysMetric("CaptionBarHeight", "25"), 25);
   SMCaptionBarHeight = ParseInt(SysMetric("SMCaptionBarHeight", "17"), 17);
   BorderWidth = ParseInt(SysMetric("BorderWidth", "4"), 4);
   SMBorderWidth = ParseInt(SysMetric("SMBorderWidth", "3"), 3);
-  if (pristine_.isEmpty()) {
-    QBuffer buffer(&pristine_);
-    buffer.open(QIODevice::WriteOnly);
-    // Stored, not deflated: the copy never leaves memory, and deflating it was most of
-    // the time a load took.
-    WriteStream(buffer, kclNone);
-  }
+  if (!pristine_) KeepPristineCopy();
   const int hue = DeltaHue(), brightness = DeltaBrightness();
   if (hue != 0 || brightness != 0) {
     for (int i = 0; i < images_.Count(); ++i) {

@@ -242,10 +242,11 @@ class TTeThemeMsStyles : public TteTheme {
   TColor MenuHilightColor = RGB(100, 100, 100);
   TFont MenuFont, StatusFont, MsgBoxFont;
 
-  // The theme as saved right after its first build, before any hue or brightness
-  // shift; every rebuild starts from it.
-  const QByteArray& PristineCopy() const { return pristine_; }
-  void ClearPristineCopy() { pristine_.clear(); }
+  // The theme as it was right after its first build, before any hue or brightness
+  // shift (name, INI text and images, as a save and load would give them back); every
+  // rebuild starts from it.
+  bool HasPristineCopy() const { return pristine_ != nullptr; }
+  void ClearPristineCopy();
 
   QString SourceFileName;
   int32_t ColorSchemeIndex = 0;
@@ -280,5 +281,10 @@ class TTeThemeMsStyles : public TteTheme {
   TmsuxIni ini_;
   TteBitmapList images_;
   std::array<std::unique_ptr<TmsuxThemeObject>, kMsuxSectionCount> objects_;
-  QByteArray pristine_;
+  struct Pristine;
+  // Takes the pristine copy of what was just built.
+  void KeepPristineCopy();
+  // Puts the pristine content back in place of the present one.
+  void RestorePristineCopy();
+  std::unique_ptr<Pristine> pristine_;
 };
