@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "menu_glyphs.h"
@@ -324,7 +325,7 @@ QString AsLatin1(const QString& text) { return QString::fromLatin1(text.toLatin1
 }  // namespace
 
 void TTeThemeMsStyles::KeepPristineCopy() {
-  auto copy = std::make_unique<Pristine>();
+  auto copy = std::make_shared<Pristine>();
   copy->Name = AsLatin1(Name);
   copy->Ini = ini_;
   copy->Images.reserve(size_t(images_.Count()));
@@ -336,8 +337,6 @@ void TTeThemeMsStyles::KeepPristineCopy() {
   }
   pristine_ = std::move(copy);
 }
-
-void TTeThemeMsStyles::ClearPristineCopy() { pristine_.reset(); }
 
 void TTeThemeMsStyles::RestorePristineCopy() {
   ClearContent();
@@ -362,6 +361,10 @@ void TTeThemeMsStyles::ResetTheme() {
   // Every rebuild starts from the unshifted data, so shifts never add up.
   if (pristine_) RestorePristineCopy();
   BuildObjects();
+  FinishBuild();
+}
+
+void TTeThemeMsStyles::FinishBuild() {
   CaptionBarHeight = ParseInt(SysMetric("CaptionBarHeight", "25"), 25);
   SMCaptionBarHeight = ParseInt(SysMetric("SMCaptionBarHeight", "17"), 17);
   BorderWidth = ParseInt(SysMetric("BorderWidth", "4"), 4);
@@ -381,6 +384,50 @@ void TTeThemeMsStyles::ResetTheme() {
     }
   }
   TteTheme::ResetTheme();
+}
+
+std::unique_ptr<TTeThemeMsStyles> TTeThemeMsStyles::CopyBuilt() const {
+  if (DeltaHue() != 0 || DeltaBrightness() != 0 || !pristine_) return nullptr;
+  auto copy = std::make_unique<TTeThemeMsStyles>();
+  copy->ClearContent();
+  copy->Name = Name;
+  copy->FileName = FileName;
+  copy->SourceFileName = SourceFileName;
+  copy->ColorSchemeIndex = ColorSchemeIndex;
+  copy->SizeIndex = SizeIndex;
+  copy->ColorNames = ColorNames;
+  copy->SizeNames = SizeNames;
+  copy->FileResNames = FileResNames;
+  copy->ini_ = ini_;
+  std::unordered_map<const TteBitmap*, TteBitmap*> images;
+  for (int i = 0; i < images_.Count(); ++i) {
+    auto image = std::make_unique<TteBitmap>();
+    image->Assign(*images_.Items(i));
+    images.emplace(images_.Items(i), image.get());
+    copy->images_.Add(std::move(image));
+  }
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]) continue;
+    const TmsuxThemeObject& from = *objects_[i];
+    auto object = std::make_unique<TmsuxThemeObject>(from);
+    TteBitmapLink TmsuxThemeObject::* const links[] = {
+        &TmsuxThemeObject::ImageFile, &TmsuxThemeObject::ImageFile1, &TmsuxThemeObject::ImageFile2,
+        &TmsuxThemeObject::ImageFile3, &TmsuxThemeObject::GlyphImageFile};
+    object->LastLink = nullptr;
+    for (TteBitmapLink TmsuxThemeObject::* link : links) {
+      if (from.LastLink == &(from.*link)) object->LastLink = &(*object.*link);
+      TteBitmap*& bitmap = (*object.*link).Bitmap;
+      if (!bitmap) continue;
+      const auto found = images.find(bitmap);
+      // An image the list does not own cannot be copied here: build instead.
+      if (found == images.end()) return nullptr;
+      bitmap = found->second;
+    }
+    copy->objects_[i] = std::move(object);
+  }
+  copy->pristine_ = pristine_;
+  copy->FinishBuild();
+  return copy;
 }
 
 void TTeThemeMsStyles::SetDefaultColors() {

@@ -220,6 +220,11 @@ class TTeThemeMsStyles : public TteTheme {
   void PaintListItemCheck(uint8_t kind, TCanvas& canvas, const TteListItemInfo& info,
                           const TteListCheckInfo& check, const QString& objectName) override;
 
+  // A new theme as building this one's content again would make it, made by copying
+  // what the build made rather than building; null when this one is shifted (its
+  // images are no longer as built).
+  std::unique_ptr<TTeThemeMsStyles> CopyBuilt() const;
+
   // No images, or no Button.Pushbutton keys.
   bool IsEmptyTheme() const;
 
@@ -246,7 +251,7 @@ class TTeThemeMsStyles : public TteTheme {
   // shift (name, INI text and images, as a save and load would give them back); every
   // rebuild starts from it.
   bool HasPristineCopy() const { return pristine_ != nullptr; }
-  void ClearPristineCopy();
+  void ClearPristineCopy() { pristine_.reset(); }
 
   QString SourceFileName;
   int32_t ColorSchemeIndex = 0;
@@ -286,5 +291,8 @@ class TTeThemeMsStyles : public TteTheme {
   void KeepPristineCopy();
   // Puts the pristine content back in place of the present one.
   void RestorePristineCopy();
-  std::unique_ptr<Pristine> pristine_;
+  // What follows the element objects in a build: metrics, shifts, base look.
+  void FinishBuild();
+  // Immutable once taken: copies share it.
+  std::shared_ptr<const Pristine> pristine_;
 };
