@@ -8,6 +8,7 @@
 
 #include "app_error.h"
 #include "theme_manager.h"
+#include "theme_msux.h"
 
 QByteArray TMainWindowThemes::StoredPayload() {
   QFile stored(QStringLiteral(":/stored/ThemeList1.ThemeStream"));
@@ -39,12 +40,23 @@ TMainWindowThemes::TMainWindowThemes(const QByteArray& storedPayload) {
   }
   list_.Loaded();
   // A theme that fails to build must not keep the window from opening.
-  TTeThemeSource* const sources[] = {&engine_, &link_};
-  for (TTeThemeSource* source : sources) {
+  const auto load = [](TTeThemeSource& source, std::unique_ptr<TteTheme> made) {
     try {
-      source->Loaded();
+      source.Loaded(std::move(made));
     } catch (const std::exception& e) {
       qWarning("Sonolift: the stored theme cannot be built: %s", qPrintable(ExceptionMessage(e)));
     }
-  }
+  };
+  load(engine_, nullptr);
+  // The link's theme is made from the same item: a copy of the engine's, just built
+  // and not yet shifted, is what building it again would give.
+  load(link_, CopyOfEngineTheme());
+}
+
+std::unique_ptr<TteTheme> TMainWindowThemes::CopyOfEngineTheme() const {
+  const TTeThemeStream* item = list_.Themes().Items(0);
+  if (!item || engine_.ThemeIndex() != 0 || link_.ThemeIndex() != 0) return nullptr;
+  const auto* built = dynamic_cast<const TTeThemeMsStyles*>(ThemeManager().CurrentTheme());
+  if (!built || built->Name != item->ThemeStore() || !built->FileName.isEmpty()) return nullptr;
+  return built->CopyBuilt();
 }

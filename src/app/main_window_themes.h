@@ -22,6 +22,7 @@ class TMainWindowThemes {
   TTeThemeLink& Link() { return link_; }
 
  private:
+  std::unique_ptr<TteTheme> CopyOfEngineTheme() const;
   // Declared first: the engine and link go before the list they point at.
   TTeThemeList list_;
   TTeThemeEngine engine_;

@@ -142,12 +142,7 @@ void TTeThemeSource::SetThemeIndex(int index) {
   const int count = list_ ? list_->Themes().Count() : 0;
   if (count > 0 && index >= 0) {
     index = std::min(index, count - 1);
-    std::unique_ptr<TteTheme> theme = list_->Themes().Items(index)->CreateTheme(manager_);
-    if (!theme) return;
-    themeIndex_ = index;
-    themeFile_.clear();
-    themeBuilding_ = NoTheme();
-    Install(std::move(theme));
+    UseStoredTheme(index, list_->Themes().Items(index)->CreateTheme(manager_));
     return;
   }
   themeIndex_ = std::max(index, -1);
@@ -168,9 +163,27 @@ void TTeThemeSource::SetThemeBuilding(const QString& name) {
   Install(builtIn->Create());
 }
 
+void TTeThemeSource::UseStoredTheme(int index, std::unique_ptr<TteTheme> theme) {
+  if (!theme) return;
+  themeIndex_ = index;
+  themeFile_.clear();
+  themeBuilding_ = NoTheme();
+  Install(std::move(theme));
+}
+
 void TTeThemeSource::Loaded() {
   loading_ = false;
   if (list_ && themeIndex_ >= 0) SetThemeIndex(themeIndex_);
+}
+
+void TTeThemeSource::Loaded(std::unique_ptr<TteTheme> made) {
+  const int count = list_ ? list_->Themes().Count() : 0;
+  if (!made || count == 0 || themeIndex_ < 0) {
+    Loaded();
+    return;
+  }
+  loading_ = false;
+  UseStoredTheme(std::min(themeIndex_, count - 1), std::move(made));
 }
 
 void TTeThemeSource::ApplyShifts(TteTheme& theme, const std::function<void()>& afterEach) const {

@@ -151,6 +151,10 @@ class TTeThemeSource : private TTeThemeListObserver {
   // changes and the link keeps its theme; Loaded then loads the stored theme selected.
   void BeginLoading() { loading_ = true; }
   void Loaded();
+  // Loaded, given the theme the selected stored item makes, already made (a copy of
+  // one made from the same item): it is used as the item's own would be. Null makes it
+  // from the item.
+  void Loaded(std::unique_ptr<TteTheme> made);
   bool IsLoading() const { return loading_; }
 
  protected:
@@ -169,6 +173,9 @@ class TTeThemeSource : private TTeThemeListObserver {
   virtual void ListDestroyed() = 0;
   // DeltaHue and then DeltaBrightness, each only when not 0; after each, when given.
   void ApplyShifts(TteTheme& theme, const std::function<void()>& afterEach = {}) const;
+  // Makes the theme of item index (of 0 or more, less than the count) the one in use;
+  // nothing changes when it makes none.
+  void UseStoredTheme(int index, std::unique_ptr<TteTheme> theme);
 
   TteThemeManager& manager_;
   int deltaHue_ = 0;

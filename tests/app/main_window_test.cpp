@@ -38,6 +38,8 @@
 #include "te_sedit.h"
 #include "te_status_bar.h"
 #include "theme_kinds.h"
+#include "canvas.h"
+#include "te_theme.h"
 #include "te_theme.h"
 #include "theme_manager.h"
 #include "ui_thread.h"
@@ -395,6 +397,55 @@ TEST(MainWindowThemes, DamagedStoredThemeLeavesNoThemeAndNoFailure) {
     TMainWindowThemes themes(payload);
     EXPECT_FALSE(themes.Link().GetTheme() && themes.Link().GetTheme()->HasWindow(0, QStringLiteral("default")));
   }
+}
+
+// What a theme shows of itself: a frame, buttons in every state, a panel, an edit box
+// and a check box painted onto white, and its colour table.
+QImage Sample(TteTheme& theme) {
+  QImage image(240, 160, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  TCanvas canvas(&image);
+  const QString object = QStringLiteral("default");
+  const uint16_t buttons = WindowButtonBit(kbiSysMenu) | WindowButtonBit(kbiClose) | WindowButtonBit(kbiMinimize);
+  theme.PaintWindow(0, canvas, WindowInfo(Bounds(0, 0, 240, 160), true, buttons, QStringLiteral("Sonolift")), object);
+  for (uint8_t state = 0; state < 5; ++state)
+    theme.PaintButton(0, canvas, TteButtonInfo{Bounds(8 + state * 44, 36, 40, 24), state}, object);
+  theme.PaintPanel(0, canvas, Bounds(8, 66, 100, 40), object);
+  theme.PaintEdit(0, canvas, TteEditInfo{Bounds(112, 66, 100, 22), 0}, object);
+  theme.PaintCheckBox(0, canvas, TteCheckBoxInfo{Bounds(112, 92, 16, 16), 1}, object);
+  for (int i = 0; i < kThemeColorCount; ++i) image.setPixel(i, 159, uint32_t(theme.Colors().GetColor(i)));
+  return image;
+}
+
+// The frame's theme is the engine's copied, not built again: it must be what building
+// the stored item gives, and stay apart from the engine's theme through shifts.
+TEST(MainWindowThemes, TheFramesThemeIsTheStoredItemAsBuiltAndShiftsOnItsOwn) {
+  TMainWindowThemes themes;
+  TteTheme* frame = themes.Link().GetTheme();
+  TteTheme* current = ThemeManager().CurrentTheme();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(frame, current);
+  const std::unique_ptr<TteTheme> built = themes.ThemeList().Themes().Items(0)->CreateTheme(ThemeManager());
+  ASSERT_NE(built, nullptr);
+  const QImage unshifted = Sample(*built);
+  EXPECT_EQ(Sample(*frame), unshifted);
+  EXPECT_EQ(Sample(*current), unshifted);
+
+  themes.Engine().SetDeltaHue(90);
+  EXPECT_NE(Sample(*current), unshifted);
+  EXPECT_EQ(Sample(*frame), unshifted) << "the engine's shift reached the frame";
+
+  themes.Link().SetDeltaHue(60);
+  themes.Link().SetDeltaBrightness(-30);
+  built->SetDeltaHue(60);
+  built->SetDeltaBrightness(-30);
+  EXPECT_EQ(Sample(*frame), Sample(*built));
+  themes.Link().SetDeltaHue(0);
+  themes.Link().SetDeltaBrightness(0);
+  EXPECT_EQ(Sample(*frame), unshifted);
+  themes.Engine().SetDeltaHue(0);
+  EXPECT_EQ(Sample(*current), unshifted);
 }
 
 }  // namespace

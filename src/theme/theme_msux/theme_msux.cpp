@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "menu_glyphs.h"
@@ -103,7 +104,7 @@ void TTeThemeMsStyles::ReadBody(QIODevice& stream) {
   ini_.SetText(QString::fromLatin1(ReadCheckedBytes(body, iniSize)));
   // What loads must save and load again, so the text as written back is bounded too.
   // It is dropped, so that the rebuild after the failure does not meet it again.
-  if (ini_.Text().size() > kMaxIniSize) {
+  if (ini_.TextSize() > kMaxIniSize) {
     ini_.Clear();
     StreamReadError();
   }
@@ -134,11 +135,11 @@ bool TTeThemeMsStyles::LoadFromStream(QIODevice& stream) {
     if (ReadCheckedBytes(stream, Magic().size()) == Magic()) ReadBody(stream);
   } catch (const EAppError&) {
     // Rebuild from what was read so far, so the theme stays whole, then report.
-    pristine_.clear();
+    pristine_.reset();
     ResetTheme();
     throw;
   }
-  pristine_.clear();
+  pristine_.reset();
   ResetTheme();
   return true;
 }
@@ -214,7 +215,7 @@ bool TTeThemeMsStyles::LoadFromFile(const QString& fileName) {
   if (!text || text->size() / 2 > kMaxIniSize) return false;
   TmsuxIni ini;
   ini.SetText(IniTextFromResource(*text));
-  if (ini.Text().size() > kMaxIniSize) return false;
+  if (ini.TextSize() > kMaxIniSize) return false;
 
   // The library's images replace the old ones: a stale image of the same name would
   // otherwise be bound instead of the library's.
@@ -222,7 +223,7 @@ bool TTeThemeMsStyles::LoadFromFile(const QString& fileName) {
   ini_ = std::move(ini);
   SourceFileName = fileName;
   FileName = fileName;
-  pristine_.clear();
+  pristine_.reset();
   ResetTheme();
   return true;
 }
@@ -310,28 +311,65 @@ void TTeThemeMsStyles::BuildObjects() {
   }
 }
 
-void TTeThemeMsStyles::ResetTheme() {
-  if (!pristine_.isEmpty()) {
-    // Every rebuild starts from the unshifted data, so shifts never add up.
-    ClearContent();
-    QByteArray copy = pristine_;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    buffer.seek(Magic().size());
-    ReadBody(buffer);
+// The content as the packed stream carries it: text in 8 bits, each image with its
+// size, pixels, name and flags. Kept as it is rather than packed, as it never leaves
+// memory: a copy costs a copy of the pixels.
+struct TTeThemeMsStyles::Pristine {
+  QString Name;
+  TmsuxIni Ini;  // written out as text when restored
+  std::vector<std::unique_ptr<TteBitmap>> Images;
+};
+
+namespace {
+QString AsLatin1(const QString& text) { return QString::fromLatin1(text.toLatin1()); }
+}  // namespace
+
+void TTeThemeMsStyles::KeepPristineCopy() {
+  auto copy = std::make_shared<Pristine>();
+  copy->Name = AsLatin1(Name);
+  copy->Ini = ini_;
+  copy->Images.reserve(size_t(images_.Count()));
+  for (int i = 0; i < images_.Count(); ++i) {
+    auto image = std::make_unique<TteBitmap>();
+    image->Assign(*images_.Items(i));
+    image->Name = AsLatin1(image->Name);
+    copy->Images.push_back(std::move(image));
   }
+  pristine_ = std::move(copy);
+}
+
+void TTeThemeMsStyles::RestorePristineCopy() {
+  ClearContent();
+  // The bounds a packed stream is read with hold here too.
+  Name = pristine_->Name;
+  const QString iniText = AsLatin1(pristine_->Ini.Text());
+  if (iniText.size() > kMaxIniSize) StreamReadError();
+  ini_.SetText(iniText);
+  if (ini_.TextSize() > kMaxIniSize) {
+    ini_.Clear();
+    StreamReadError();
+  }
+  if (qsizetype(pristine_->Images.size()) > kMaxImages) StreamReadError();
+  for (const std::unique_ptr<TteBitmap>& kept : pristine_->Images) {
+    auto image = std::make_unique<TteBitmap>();
+    image->Assign(*kept);
+    images_.Add(std::move(image));
+  }
+}
+
+void TTeThemeMsStyles::ResetTheme() {
+  // Every rebuild starts from the unshifted data, so shifts never add up.
+  if (pristine_) RestorePristineCopy();
   BuildObjects();
+  FinishBuild();
+}
+
+void TTeThemeMsStyles::FinishBuild() {
   CaptionBarHeight = ParseInt(SysMetric("CaptionBarHeight", "25"), 25);
   SMCaptionBarHeight = ParseInt(SysMetric("SMCaptionBarHeight", "17"), 17);
   BorderWidth = ParseInt(SysMetric("BorderWidth", "4"), 4);
   SMBorderWidth = ParseInt(SysMetric("SMBorderWidth", "3"), 3);
-  if (pristine_.isEmpty()) {
-    QBuffer buffer(&pristine_);
-    buffer.open(QIODevice::WriteOnly);
-    // Stored, not deflated: the copy never leaves memory, and deflating it was most of
-    // the time a load took.
-    WriteStream(buffer, kclNone);
-  }
+  if (!pristine_) KeepPristineCopy();
   const int hue = DeltaHue(), brightness = DeltaBrightness();
   if (hue != 0 || brightness != 0) {
     for (int i = 0; i < images_.Count(); ++i) {
@@ -346,6 +384,50 @@ void TTeThemeMsStyles::ResetTheme() {
     }
   }
   TteTheme::ResetTheme();
+}
+
+std::unique_ptr<TTeThemeMsStyles> TTeThemeMsStyles::CopyBuilt() const {
+  if (DeltaHue() != 0 || DeltaBrightness() != 0 || !pristine_) return nullptr;
+  auto copy = std::make_unique<TTeThemeMsStyles>();
+  copy->ClearContent();
+  copy->Name = Name;
+  copy->FileName = FileName;
+  copy->SourceFileName = SourceFileName;
+  copy->ColorSchemeIndex = ColorSchemeIndex;
+  copy->SizeIndex = SizeIndex;
+  copy->ColorNames = ColorNames;
+  copy->SizeNames = SizeNames;
+  copy->FileResNames = FileResNames;
+  copy->ini_ = ini_;
+  std::unordered_map<const TteBitmap*, TteBitmap*> images;
+  for (int i = 0; i < images_.Count(); ++i) {
+    auto image = std::make_unique<TteBitmap>();
+    image->Assign(*images_.Items(i));
+    images.emplace(images_.Items(i), image.get());
+    copy->images_.Add(std::move(image));
+  }
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]) continue;
+    const TmsuxThemeObject& from = *objects_[i];
+    auto object = std::make_unique<TmsuxThemeObject>(from);
+    TteBitmapLink TmsuxThemeObject::* const links[] = {
+        &TmsuxThemeObject::ImageFile, &TmsuxThemeObject::ImageFile1, &TmsuxThemeObject::ImageFile2,
+        &TmsuxThemeObject::ImageFile3, &TmsuxThemeObject::GlyphImageFile};
+    object->LastLink = nullptr;
+    for (TteBitmapLink TmsuxThemeObject::* link : links) {
+      if (from.LastLink == &(from.*link)) object->LastLink = &(*object.*link);
+      TteBitmap*& bitmap = (*object.*link).Bitmap;
+      if (!bitmap) continue;
+      const auto found = images.find(bitmap);
+      // An image the list does not own cannot be copied here: build instead.
+      if (found == images.end()) return nullptr;
+      bitmap = found->second;
+    }
+    copy->objects_[i] = std::move(object);
+  }
+  copy->pristine_ = pristine_;
+  copy->FinishBuild();
+  return copy;
 }
 
 void TTeThemeMsStyles::SetDefaultColors() {

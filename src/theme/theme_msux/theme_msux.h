@@ -220,6 +220,11 @@ class TTeThemeMsStyles : public TteTheme {
   void PaintListItemCheck(uint8_t kind, TCanvas& canvas, const TteListItemInfo& info,
                           const TteListCheckInfo& check, const QString& objectName) override;
 
+  // A new theme as building this one's content again would make it, made by copying
+  // what the build made rather than building; null when this one is shifted (its
+  // images are no longer as built).
+  std::unique_ptr<TTeThemeMsStyles> CopyBuilt() const;
+
   // No images, or no Button.Pushbutton keys.
   bool IsEmptyTheme() const;
 
@@ -242,10 +247,11 @@ class TTeThemeMsStyles : public TteTheme {
   TColor MenuHilightColor = RGB(100, 100, 100);
   TFont MenuFont, StatusFont, MsgBoxFont;
 
-  // The theme as saved right after its first build, before any hue or brightness
-  // shift; every rebuild starts from it.
-  const QByteArray& PristineCopy() const { return pristine_; }
-  void ClearPristineCopy() { pristine_.clear(); }
+  // The theme as it was right after its first build, before any hue or brightness
+  // shift (name, INI text and images, as a save and load would give them back); every
+  // rebuild starts from it.
+  bool HasPristineCopy() const { return pristine_ != nullptr; }
+  void ClearPristineCopy() { pristine_.reset(); }
 
   QString SourceFileName;
   int32_t ColorSchemeIndex = 0;
@@ -280,5 +286,13 @@ class TTeThemeMsStyles : public TteTheme {
   TmsuxIni ini_;
   TteBitmapList images_;
   std::array<std::unique_ptr<TmsuxThemeObject>, kMsuxSectionCount> objects_;
-  QByteArray pristine_;
+  struct Pristine;
+  // Takes the pristine copy of what was just built.
+  void KeepPristineCopy();
+  // Puts the pristine content back in place of the present one.
+  void RestorePristineCopy();
+  // What follows the element objects in a build: metrics, shifts, base look.
+  void FinishBuild();
+  // Immutable once taken: copies share it.
+  std::shared_ptr<const Pristine> pristine_;
 };

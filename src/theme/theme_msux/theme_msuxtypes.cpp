@@ -67,6 +67,15 @@ QString TmsuxIni::Text() const {
   return out;
 }
 
+qsizetype TmsuxIni::TextSize() const {
+  qsizetype size = 0;
+  for (const Section& section : sections_) {
+    size += section.Name.size() + 4 + 2;
+    for (const auto& [key, value] : section.Entries) size += key.size() + 1 + value.size() + 2;
+  }
+  return size;
+}
+
 const TmsuxIni::Section* TmsuxIni::FindSection(const QString& name) const {
   for (const Section& section : sections_)
     if (SameName(section.Name, name)) return &section;

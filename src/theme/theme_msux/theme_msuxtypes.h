@@ -25,6 +25,8 @@ class TmsuxIni {
   // Each section as "[name]", its entries as key=value, then an empty line; every
   // line ends with CR LF.
   QString Text() const;
+  // The length of Text(), without making it.
+  qsizetype TextSize() const;
   void Clear() { sections_.clear(); }
   bool IsEmpty() const { return sections_.empty(); }
 
