@@ -65,6 +65,9 @@ close_window() {
     # it is answered, and closing is tried again.
     box=$(xdotool search --onlyvisible --name "^Sonolift$" 2>/dev/null | head -1) || true
     [ -z "$box" ] || press "$box" Return 2>/dev/null || true
+    # Alt+F4 is the window manager's key: it closes the window it holds active,
+    # which a window that merely has the focus need not be.
+    xdotool windowactivate "$win" 2>/dev/null || true
     press "$win" alt+F4 2>/dev/null || true
     for _ in $(seq 20); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   done
