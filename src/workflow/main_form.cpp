@@ -768,7 +768,7 @@ void TfrmMain::AddFile(const QString& path, bool reportRejection) {
     const int d = facts_.Duration;
     QString info = QString::asprintf("%dX%d %.2d:%.2d:%.2d", facts_.VideoWidth, facts_.VideoHeight, d / 3600,
                                      (d % 3600) / 60, d % 60);
-    if (facts_.AudioStreams > 1) info += QStringLiteral(", %1 audio streams").arg(facts_.AudioStreams);
+    if (const QString streams = AudioStreamsNote(facts_.AudioStreams); !streams.isEmpty()) info += QStringLiteral(", ") + streams;
     view_.AddRow(path, info);
   } else if (reportRejection) {
     view_.ShowMessage(QStringLiteral("Unsupported or bad video file: ") + path + u'!');
