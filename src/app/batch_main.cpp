@@ -193,7 +193,7 @@ int main(int argc, char* argv[]) {
     stoppedBy = signal;
     // A batch stops as with Stop; files being added are abandoned at once.
     RunGuarded([&] {
-      if (sideBySide) sideBySide->Stop();
+      if (sideBySide) sideBySide->Stop();  // null until the options are read
       if (controller.Busy())
         controller.btnStopConvertClick();
       else
@@ -211,18 +211,18 @@ int main(int argc, char* argv[]) {
   if (jobs == 0) jobs = controller.Jobs;
   controller.Jobs = 1;  // the jobs side by side are ours, below
 
-  // Side by side (--jobs): the jobs start on the first rows while later
-  // files are still being added, and wait when they have caught up with the
-  // adding.
-  if (jobs > 1) {
-    view.SetParallel(true);
-    view.StartClock();
-    sideBySide = std::make_unique<TSideBySide>(
-        view, controller, startOptions, jobs, [&view](int row, const QString& text, const TfrmMain& worker) {
-          view.SetRowProgressOf(row, text, worker.OutputFile(), worker.JobNote());
-        });
-    view.OnRowAdded = [&] { sideBySide->Wake(); };
-  }
+  // The jobs start on the first rows while later files are still being
+  // added (probed), and wait when they have caught up with the adding. Side
+  // by side (--jobs) rows end in any order and the live line shows them all;
+  // one job at a time prints its lines as it always has, every file's first.
+  view.SetParallel(jobs > 1);
+  view.HoldFinishedLines(jobs == 1);
+  view.StartClock();
+  sideBySide = std::make_unique<TSideBySide>(
+      view, controller, startOptions, jobs, [&view](int row, const QString& text, const TfrmMain& worker) {
+        view.SetRowProgressOf(row, text, worker.OutputFile(), worker.JobNote());
+      });
+  view.OnRowAdded = [&] { sideBySide->Wake(); };
 
   bool allAccepted = true;
   for (const QString& file : files) {
@@ -257,23 +257,16 @@ int main(int argc, char* argv[]) {
   }
   if (view.Rejected() > 0 || view.Failures() > 0) allAccepted = false;
   view.OnRowAdded = nullptr;
+  view.HoldFinishedLines(false);
   if (stoppedBy || view.RowCount() == 0) {
-    while (sideBySide && sideBySide->Running()) ProcessUiEventsWaiting();
+    while (sideBySide->Running()) ProcessUiEventsWaiting();
     view.EndLiveLine();
     view.PrintSummary();
     return stoppedBy ? 128 + stoppedBy : 1;
   }
 
-  if (!sideBySide) {
-    view.StartClock();
-    RunGuarded([&] { controller.btnConvertClick(); });
-    while (controller.Busy()) ProcessUiEventsWaiting();
-    // The stopped job's end still has to come in.
-    while (controller.Runner()->Running()) ProcessUiEventsWaiting();
-  } else {
-    sideBySide->Wake();
-    while (sideBySide->Running()) ProcessUiEventsWaiting();
-  }
+  sideBySide->Wake();
+  while (sideBySide->Running()) ProcessUiEventsWaiting();
   view.EndLiveLine();
 
   view.PrintSummary();

@@ -48,17 +48,23 @@ void TConsoleView::SetRowProgressOf(int row, const QString& text, const QString&
     const QString how = note.isEmpty() || output.isEmpty() ? QString() : QStringLiteral(" (") + note + u')';
     const QString line =
         PrintableFileName(rows_[size_t(row)].file) + arrow + QStringLiteral(": ") + text + how + u'\n';
-    if (!parallel_) {
+    if (!parallel_ && !holding_) {
       Print(stdout, line);
       return;
     }
     // Side by side, rows end in any order; their lines come in the list's.
     finished_[row] = line;
+    if (holding_) return;
     FlushFinished(false);
     if (interactive_) DrawLiveParallel();
     return;
   }
-  if (interactive_ && !text.isEmpty()) parallel_ ? DrawLiveParallel() : DrawLive(row);
+  if (interactive_ && !text.isEmpty() && !holding_) parallel_ ? DrawLiveParallel() : DrawLive(row);
+}
+
+void TConsoleView::HoldFinishedLines(bool hold) {
+  holding_ = hold;
+  if (!hold && !parallel_) FlushFinished(true);
 }
 
 void TConsoleView::SetProgress(int percent) {
@@ -96,14 +102,17 @@ void TConsoleView::DrawLiveParallel() {
 void TConsoleView::DrawLive(int row) {
   if (row < 0 || row >= RowCount()) return;
   constexpr int kWidth = 20;
-  const int filled = std::clamp(batchPercent_, 0, 100) * kWidth / 100;
+  // The batch's share is the window's, or the sum of the rows when another
+  // controller runs the job.
+  const int percent = controller_ && controller_->Busy() ? batchPercent_ : int(BatchShare(*this) * 100);
+  const int filled = std::clamp(percent, 0, 100) * kWidth / 100;
   const QString bar = QString(filled, u'#') + QString(kWidth - filled, u'.');
   QString name = PrintableFileName(rows_[size_t(row)].file);
   name = name.mid(name.lastIndexOf(u'/') + 1);
   if (name.size() > 40) name = QStringLiteral("...") + name.right(37);
   Print(stdout, QStringLiteral("\r\033[K[%1] %2%  job %3/%4  %5  %6%7")
                     .arg(bar)
-                    .arg(batchPercent_, 3)
+                    .arg(percent, 3)
                     .arg(row + 1)
                     .arg(RowCount())
                     .arg(name, rows_[size_t(row)].progress, TimeLeft(row)));

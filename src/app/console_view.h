@@ -35,6 +35,10 @@ class TConsoleView : public IMainView {
   std::function<void()> OnRowAdded;
   // Several rows run at once: the live line shows each and the whole batch.
   void SetParallel(bool parallel) { parallel_ = parallel; }
+  // While files are still being added, a job may already have ended: its
+  // line waits until the adding is over (and the live line is not drawn), so
+  // every file's line comes before the first finished one as without it.
+  void HoldFinishedLines(bool hold);
   void DeleteRow(int row) override { rows_.erase(rows_.begin() + row); }
   void ClearRows() override { rows_.clear(); }
   std::vector<int> SelectedRows() const override { return {}; }
@@ -103,6 +107,7 @@ class TConsoleView : public IMainView {
   int failures_ = 0;
   bool liveShown_ = false;
   bool parallel_ = false;
+  bool holding_ = false;
   std::map<int, QString> finished_;  // lines of finished rows not yet printed
   int nextLine_ = 0;
   QElapsedTimer clock_;

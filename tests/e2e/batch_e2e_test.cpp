@@ -636,6 +636,39 @@ TEST_F(BatchE2E, JobsFromTheSettingsRunSideBySide) {
   EXPECT_EQ(met.readAll().count('\n'), 2);
 }
 
+// One job at a time starts on the first file while later ones are still
+// being added: the second file's probe waits (bounded) until the first
+// conversion has ended. Its line still comes after every file's line.
+TEST_F(BatchE2E, OneJobStartsWhileFilesAreAddedAndItsLineWaitsForTheirs) {
+  const QString mark = work.filePath("mark");
+  const QString script = work.filePath("waiting-ffmpeg");
+  ASSERT_TRUE(WriteFile(script,
+                        "#!/bin/sh\n"
+                        "case \" $* \" in\n"
+                        "  *\" -vn \"*) ffmpeg \"$@\"; s=$?; echo done >> \"$MARK.converted\"; exit $s ;;\n"
+                        "  *clip.avi*) i=0\n"
+                        "    while [ ! -e \"$MARK.converted\" ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done\n"
+                        "    [ -e \"$MARK.converted\" ] && echo met > \"$MARK.met\" ;;\n"
+                        "esac\n"
+                        "exec ffmpeg \"$@\"\n"));
+  QFile::setPermissions(script, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SONOLIFT_FFMPEG", script);
+  env.insert("MARK", mark);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(SONOLIFT_BATCH), {"-o", outDir, clips->filePath("clip.mp4"), clips->filePath("clip.avi")});
+  ASSERT_TRUE(p.waitForFinished(300000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  EXPECT_EQ(p.exitCode(), 0) << out.toStdString() << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(mark + ".met")) << "the first conversion did not run while the second file was added";
+  const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 5) << out.toStdString();
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(lines[i].contains(" -> ")) << out.toStdString();
+  for (int i = 2; i < 4; ++i) EXPECT_TRUE(lines[i].endsWith(": Done")) << out.toStdString();
+  EXPECT_TRUE(lines[2].startsWith(clips->filePath("clip.mp4"))) << out.toStdString();
+}
+
 // --audio-stream N takes the N-th audio stream, counted from 1.
 TEST_F(BatchE2E, TheAudioStreamAskedForIsConverted) {
   const QString in = work.filePath("two streams.mkv");
