@@ -879,6 +879,87 @@ TEST_F(ProbeService, DescribesEveryInputExactlyAsTheProberDoes) {
     compare("service gone");
 }
 
+// A conversion asks for the language of a file the batch has described already: the service answers as
+// the prober would, from what the describing child noted, while the file is the same one unchanged.
+TEST_F(ProbeService, AnswersTheLanguageOfADescribedFileAsTheProberDoes) {
+    const auto make = [&](const std::string& name, const std::vector<std::string>& audio) {
+        const fs::path file = dir_ / name;
+        std::vector<std::string> argv{"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                      "testsrc=size=64x48:duration=1", "-f", "lavfi", "-i", "sine=duration=1",
+                                      "-map", "0"};
+        for (std::size_t k = 0; k < audio.size(); ++k) argv.insert(argv.end(), {"-map", "1"});
+        argv.insert(argv.end(), audio.begin(), audio.end());
+        argv.insert(argv.end(), {"-c:v", "mpeg4", "-c:a", "aac", file.string()});
+        const Result r = harness::run(argv);
+        EXPECT_EQ(r.exitCode, 0) << r.describe();
+        return file;
+    };
+    // FFmpeg picks the stereo one of two default streams in the first file, the default one of the second.
+    const fs::path two = make("two languages.mkv", {"-ac:a:0", "1", "-ac:a:1", "2", "-metadata:s:a:0", "language=eng",
+                                                    "-metadata:s:a:1", "language=jpn", "-disposition:a:0", "default",
+                                                    "-disposition:a:1", "default"});
+    const fs::path chosen = make("default.mkv", {"-ac", "2", "-metadata:s:a:0", "language=fra", "-metadata:s:a:1",
+                                                 "language=deu", "-disposition:a:0", "0", "-disposition:a:1", "default"});
+    const fs::path one = make("one.mp4", {"-metadata:s:a:0", "language=ger"});
+    const fs::path none = make("none.mp4", {});
+    const int service = std::atoi(std::getenv(videoenc::kProbeServiceVariable));
+    const auto served = [&](const fs::path& file, int stream) -> std::optional<std::string> {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        const auto status = videoenc::probeThroughService(
+            service, "audio-language:" + std::to_string(stream) + ":file:" + file.string(), out[1], 2);
+        close(out[1]);
+        std::string text;
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        close(out[0]);
+        if (!status || *status != 0) return std::nullopt;
+        return text;
+    };
+    const auto own = [&](const fs::path& file, int stream) -> std::optional<std::string> {
+        const Result r = harness::run({prober_.string(), "--audio-language", std::to_string(stream), "file:" + file.string()});
+        if (!r.exited || r.exitCode != 0) return std::nullopt;
+        return r.out;
+    };
+    for (const fs::path& file : {two, chosen, one, none}) {
+        ASSERT_NE(front({"-i", file.string()}).err.find("Input #0"), std::string::npos);
+        for (int stream : {-1, 0, 1, 2}) {
+            SCOPED_TRACE(file.filename().string() + " stream " + std::to_string(stream));
+            const auto want = own(file, stream);
+            ASSERT_TRUE(want);
+            EXPECT_EQ(served(file, stream), want);
+        }
+    }
+    EXPECT_EQ(served(two, -1), "jpn\n");
+    EXPECT_EQ(served(chosen, -1), "deu\n");
+
+    // The answer is the noted one while the file keeps its device, inode, size and time: the language
+    // changed in place with the time put back is not seen. Once the time differs, the file is asked again.
+    std::string bytes;
+    const fs::path mkv = make("changed.mkv", {"-metadata:s:a:0", "language=jpn"});
+    ASSERT_NE(front({"-i", mkv.string()}).err.find("Input #0"), std::string::npos);
+    ASSERT_EQ(served(mkv, -1), "jpn\n");
+    struct stat before {};
+    ASSERT_EQ(stat(mkv.c_str(), &before), 0);
+    {
+        std::fstream f(mkv, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(f), {});
+        const std::size_t at = bytes.find("jpn");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find("jpn", at + 1), std::string::npos);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.write("kor", 3);
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, mkv.c_str(), times, 0), 0);
+    EXPECT_EQ(own(mkv, -1), "kor\n");
+    EXPECT_EQ(served(mkv, -1), "jpn\n");
+    const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, mkv.c_str(), later, 0), 0);
+    EXPECT_EQ(served(mkv, -1), "kor\n");
+}
+
 // The main program stops a probe (one that hangs on a FIFO nobody writes) by killing the front's group;
 // the describing child, which is the service's, must end with it.
 TEST_F(ProbeService, AProbeEndsWhenItsFrontIsKilled) {

@@ -83,24 +83,56 @@ struct Job {
     pid_t pid;
     int pidFd;
     int reply;
+    int notes;  // the child's notes, read once it has ended; -1 when not asked for
 };
 
+// Where a describing child's notes go (the number it has in the child).
+constexpr int kNotesDescriptor = 3;
+int notesDescriptor = -1;
+
 // One request's child: the asker's stdout and stderr as its own, dying with the service.
-[[noreturn]] void describeInChild(pid_t service, int out, int err, int reply, const std::string& url,
+[[noreturn]] void describeInChild(pid_t service, int out, int err, int reply, int notes, const std::string& url,
                                   int (*describe)(const char*)) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != service) _exit(1);
     sendInt(reply, kTaken);
     if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(1);
-    closeFrom(3);
+    if (notes >= 0 && dup2(notes, kNotesDescriptor) < 0) _exit(1);
+    closeFrom(notes >= 0 ? kNotesDescriptor + 1 : 3);
+    notesDescriptor = notes >= 0 ? kNotesDescriptor : -1;
     defaultSignals();
     const int status = describe(url.c_str());
     std::fflush(nullptr);
     _exit(status);
 }
 
+// An answer of the service's own: written whole at once or not at all, so that an asker's full pipe
+// never holds the service up (the request then goes to a child as usual).
+bool answeredHere(const ServeHooks& hooks, const std::string& request, int out, int reply) {
+    if (!hooks.answer) return false;
+    pollfd ready{out, POLLOUT, 0};
+    if (poll(&ready, 1, 0) != 1 || !(ready.revents & POLLOUT)) return false;
+    if (!hooks.answer(request.c_str(), out)) return false;
+    sendInt(reply, kTaken);
+    sendInt(reply, 0);
+    return true;
+}
+
+void learnFrom(const ServeHooks& hooks, int notes) {
+    if (notes < 0) return;
+    std::string text(kMaxProbeNotes + 1, '\0');
+    std::size_t have = 0;
+    ssize_t n;
+    while (have < text.size() && ((n = read(notes, text.data() + have, text.size() - have)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0) have += static_cast<std::size_t>(n);
+    close(notes);
+    if (have == 0 || have > kMaxProbeNotes) return;
+    text.resize(have);
+    hooks.learn(text);
+}
+
 // Reads one request and starts its child. False once the socket has reached its end.
-bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs, int (*describe)(const char*)) {
+bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs, const ServeHooks& hooks) {
     union {
         char bytes[CMSG_SPACE(3 * sizeof(int))];
         cmsghdr align;
@@ -139,24 +171,36 @@ bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs,
         return true;
     }
 
+    if (answeredHere(hooks, url, out, reply)) {
+        for (int fd : fds) close(fd);
+        return true;
+    }
+
+    // The notes pipe's reading end stays non-blocking: it is read once the child has ended.
+    int notes[2] = {-1, -1};
+    if (hooks.learn && pipe2(notes, O_CLOEXEC | O_NONBLOCK) != 0) notes[0] = notes[1] = -1;
     const pid_t self = getpid();
     const pid_t pid = fork();
-    if (pid == 0) describeInChild(self, out, err, reply, url, describe);
+    if (pid == 0) describeInChild(self, out, err, reply, notes[1], url, hooks.describe);
     close(out);
     close(err);
+    if (notes[1] >= 0) close(notes[1]);
     if (pid < 0) {
         sendInt(reply, kRefused);
         close(reply);
+        if (notes[0] >= 0) close(notes[0]);
         return true;
     }
     const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (pidFd < 0) {
         // Without a descriptor to watch it by, this one is waited for here.
-        sendInt(reply, waitFor(pid));
+        const int status = waitFor(pid);
+        learnFrom(hooks, notes[0]);
+        sendInt(reply, status);
         close(reply);
         return true;
     }
-    jobs.push_back({pid, pidFd, reply});
+    jobs.push_back({pid, pidFd, reply, notes[0]});
     return true;
 }
 
@@ -275,7 +319,9 @@ std::optional<int> probeThroughService(int service, const std::string& url, int 
     return status;
 }
 
-int serveProbes(int service, int (*describe)(const char* url)) {
+int probeNotesDescriptor() { return notesDescriptor; }
+
+int serveProbes(int service, const ServeHooks& hooks) {
     signal(SIGPIPE, SIG_IGN);
     std::vector<char> buffer(kMaxRequest);
     std::vector<Job> jobs;
@@ -304,12 +350,15 @@ int serveProbes(int service, int (*describe)(const char* url)) {
             }
             if (!ended) kill(job.pid, SIGKILL);
             const int status = waitFor(job.pid);
+            // What a child that was killed left is not learnt (notes are written in one piece, though).
+            if (ended && status < 128) learnFrom(hooks, job.notes);
+            else if (job.notes >= 0) close(job.notes);
             if (!askerGone) sendInt(job.reply, status);
             close(job.pidFd);
             close(job.reply);
         }
         jobs.swap(running);
-        if (open && fds[0].revents != 0) open = takeRequest(service, buffer, jobs, describe);
+        if (open && fds[0].revents != 0) open = takeRequest(service, buffer, jobs, hooks);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -31,9 +32,24 @@ std::optional<int> probeThroughService(int service, const std::string& url);
 // The same with the child's stdout and stderr on the given descriptors.
 std::optional<int> probeThroughService(int service, const std::string& url, int out, int err);
 
-// The service's loop: takes requests from `service` until every other end of it is closed and runs
-// describe(url) for each in a child of its own with the asker's stdout and stderr. A child whose asker
-// dies is killed.
-int serveProbes(int service, int (*describe)(const char* url));
+// What the service does with a request. `describe` runs in a child of its own with the asker's stdout and
+// stderr; the child may leave notes for the service on probeNotesDescriptor(), which `learn` gets once
+// the child has ended. `answer`, when set, is asked first: it may answer the request itself by writing to
+// the asker's stdout (small, ready to take it) and returning true, as a child that exits 0 would.
+struct ServeHooks {
+    int (*describe)(const char* request) = nullptr;
+    bool (*answer)(const char* request, int out) = nullptr;
+    void (*learn)(const std::string& notes) = nullptr;
+};
+
+// The service's loop: takes requests from `service` until every other end of it is closed. A child
+// whose asker dies is killed.
+int serveProbes(int service, const ServeHooks& hooks);
+
+// In a describing child, the descriptor for its notes to the service; -1 anywhere else.
+int probeNotesDescriptor();
+
+// Notes larger than this are not taken.
+inline constexpr std::size_t kMaxProbeNotes = 4096;
 
 }  // namespace videoenc
