@@ -352,6 +352,28 @@ void TteBitmap::CheckingTransparent(TteColor color) {
   Transparent = found != 0;
 }
 
+void TteBitmap::CheckingKeys(TteColor first, TteColor second) {
+  // The three passes' steps per pixel, one after the other, without a branch.
+  auto near = [](uint32_t v, uint32_t c) { return v - c + 5u < 11u; };
+  auto hits = [&](TteColor p, TteColor c) {
+    return uint32_t(near((p >> 16) & 0xFF, (c >> 16) & 0xFF)) & uint32_t(near((p >> 8) & 0xFF, (c >> 8) & 0xFF)) &
+           uint32_t(near(p & 0xFF, c & 0xFF));
+  };
+  const int64_t n = int64_t(width_) * height_;
+  TteColor* bits = bits_.get();
+  uint32_t keyed = 0, partial = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const TteColor p = hits(bits[i], first) ? kTeColorKey : bits[i];
+    const uint32_t hit = hits(p, second);
+    const TteColor q = hit ? kTeColorKey : p;
+    bits[i] = q;
+    keyed |= hit;
+    partial |= uint32_t((q >> 24) - 1u < 254u);
+  }
+  Transparent = keyed != 0;
+  AlphaBlend = partial != 0;
+}
+
 TteColor TteBitmap::GetPixel(int x, int y) const {
   if (Empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   return *PixelPtr(x, y);

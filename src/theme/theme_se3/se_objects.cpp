@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <array>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "app_error.h"
@@ -79,6 +81,9 @@ TColor ColorFromValue(const TSeValue& v, bool& ok) {
   ok = true;
   if (v.IsInteger()) return TColor(uint32_t(v.Int));
   if (v.Kind == TSeValue::kIdent) {
+    // Colour names are the common case; only other words go the way of numbers.
+    TColor named = clNone;
+    if (ColorFromName(std::string_view(v.Bytes.constData(), size_t(v.Bytes.size())), named)) return named;
     try {
       return StringToColor(QString::fromLatin1(v.Bytes));
     } catch (const EAppError&) {
@@ -96,6 +101,21 @@ TSeValue ColorValue(TColor c) {
 
 // Property names are folded by ASCII alone, whatever the C library's locale says.
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+// Whether key is name, or name "." sub when sub is given, without regard to ASCII case.
+bool SameKey(QByteArrayView key, const char* name, const char* sub = nullptr) {
+  const qsizetype n = key.size();
+  qsizetype i = 0;
+  for (; *name; ++name, ++i)
+    if (i >= n || AsciiLower(key[i]) != AsciiLower(*name)) return false;
+  if (sub) {
+    if (i >= n || key[i] != '.') return false;
+    ++i;
+    for (; *sub; ++sub, ++i)
+      if (i >= n || AsciiLower(key[i]) != AsciiLower(*sub)) return false;
+  }
+  return i == n;
+}
 
 // Values by lower-cased name (property values, images): open addressing over a power-of-two table at most
 // half full, a later property of a name replacing an earlier one. The hash is seeded per
@@ -148,23 +168,57 @@ class TNameTable {
   size_t mask_ = 0;
 };
 
-// Applies the properties of one component; lookups go through a hash of the names in
-// lower case, so a class reads its few dozen properties in linear time.
+// Applies the properties of one component, a later property of a name replacing an
+// earlier one. Writers store the properties in the order a class asks for them, so a
+// first pass asks every question without applying anything and walks the properties
+// alongside; when each property was met that way, in order, no name occurs twice and the
+// second pass takes the answers as they were found. Properties in any other order (or
+// unknown ones) are looked up through a hash of the names in lower case.
 class TReadVisitor : public TSePropertyVisitor {
  public:
-  explicit TReadVisitor(const TSeComponent& c) : props_(c.Properties.size()) {
+  explicit TReadVisitor(const TSeComponent& c) : c_(c) {}
+
+  // Runs the questions of a pass (asked through Get), then settles how the next pass is
+  // answered.
+  template <typename Pass>
+  void Match(Pass pass) {
+    mode_ = kMatching;
+    pass();
+    const size_t count = c_.Properties.size();
+    if (cursor_ == count && asked_ <= kMaxAnswers) {
+      mode_ = kReplay;
+      asked_ = 0;
+      return;
+    }
+    mode_ = kTable;
+    table_.emplace(count);
     // The names, lower-cased, in one buffer that the hash's keys look into.
     qsizetype total = 0;
-    for (const TSeProperty& p : c.Properties) total += p.Name.size();
+    for (const TSeProperty& p : c_.Properties) total += p.Name.size();
     lower_.resize(total);
     qsizetype at = 0;
-    for (const TSeProperty& p : c.Properties) {
+    for (const TSeProperty& p : c_.Properties) {
       for (qsizetype i = 0; i < p.Name.size(); ++i) lower_[at + i] = AsciiLower(p.Name[i]);
-      props_.Insert(QByteArrayView(lower_.constData() + at, p.Name.size()), &p.Value);
+      table_->Insert(QByteArrayView(lower_.constData() + at, p.Name.size()), &p.Value);
       at += p.Name.size();
     }
   }
-  const TSeValue* Get(const char* name, const char* sub = nullptr) const {
+
+  const TSeValue* Get(const char* name, const char* sub = nullptr) {
+    switch (mode_) {
+      case kMatching: {
+        const TSeValue* found = nullptr;
+        if (cursor_ < c_.Properties.size() && SameKey(c_.Properties[cursor_].Name, name, sub))
+          found = &c_.Properties[cursor_++].Value;
+        if (asked_ < kMaxAnswers) answers_[asked_] = found;
+        ++asked_;
+        return nullptr;  // nothing is applied while matching
+      }
+      case kReplay:
+        return answers_[asked_++];
+      case kTable:
+        break;
+    }
     // The key is put together lower-cased on the stack; property names are short.
     char key[96];
     qsizetype n = 0;
@@ -176,7 +230,7 @@ class TReadVisitor : public TSePropertyVisitor {
       put(".");
       put(sub);
     }
-    return props_.Find(QByteArrayView(key, n));
+    return table_->Find(QByteArrayView(key, n));
   }
   void Int(const char* name, int32_t& v) override {
     if (const TSeValue* p = Get(name); p && p->IsInteger()) v = SeCoord(p->Int);
@@ -189,8 +243,11 @@ class TReadVisitor : public TSePropertyVisitor {
     const TSeValue* p = Get(name);
     if (!p) return;
     if (p->Kind == TSeValue::kIdent) {
-      for (int i = 0; i < names.Count; ++i)
-        if (p->Bytes.compare(names.Names[i], Qt::CaseInsensitive) == 0) v = uint8_t(i);
+      for (int i = 0; i < names.Count; ++i)  // the names differ in more than case
+        if (SameKey(p->Bytes, names.Names[i])) {
+          v = uint8_t(i);
+          break;
+        }
     } else if (p->IsInteger() && p->Int >= 0 && p->Int < names.Count) {
       v = uint8_t(p->Int);
     }
@@ -216,7 +273,7 @@ class TReadVisitor : public TSePropertyVisitor {
       f.Style = 0;
       for (const QByteArray& m : p->Members)
         for (int i = 0; i < 4; ++i)
-          if (m.compare(kFontStyles[i], Qt::CaseInsensitive) == 0) f.Style |= uint8_t(1 << i);
+          if (SameKey(m, kFontStyles[i])) f.Style |= uint8_t(1 << i);
     }
   }
   void Image(const char* name, TteBitmapLink& link) override {
@@ -231,8 +288,16 @@ class TReadVisitor : public TSePropertyVisitor {
   }
 
  private:
+  // More questions than any class asks; a pass that asks more is answered by name.
+  static constexpr size_t kMaxAnswers = 128;
+  enum TMode : uint8_t { kMatching, kReplay, kTable };
+  const TSeComponent& c_;
+  TMode mode_ = kTable;
+  size_t cursor_ = 0;
+  size_t asked_ = 0;
+  std::array<const TSeValue*, kMaxAnswers> answers_;
   QByteArray lower_;
-  TNameTable<const TSeValue> props_;
+  std::optional<TNameTable<const TSeValue>> table_;
 };
 
 class TWriteVisitor : public TSePropertyVisitor {
@@ -399,6 +464,12 @@ void ReadChildren(TSeSkinObject& parent, QByteArrayView value, TSeReadLimits& li
 
 void TSeSkinObject::ReadProperties(const TSeComponent& component, TSeReadLimits& limits) {
   TReadVisitor reader(component);
+  // The same questions in the same order as below.
+  reader.Match([&] {
+    reader.Get("Name");
+    VisitProperties(reader);
+    reader.Get("Objects");
+  });
   if (const TSeValue* name = reader.Get("Name"); name && name->IsString()) Name = name->Text;
   VisitProperties(reader);
   if (Width < 0) Width = 0;
@@ -901,7 +972,12 @@ std::unique_ptr<TSeSkinObject> ReadSkinObject(QByteArrayView className, QByteArr
   if (resolved.isEmpty()) return nullptr;
   if (++limits.Objects > TSeReadLimits::kMaxObjects || limits.Depth >= TSeReadLimits::kMaxDepth)
     throw EAppError(QStringLiteral("Skin object tree too large"));
-  const TSeComponent component = binary ? ReadComponentBinary(form) : ReadComponentText(form);
+  // One record per nesting level, reused from object to object; its bytes look into form,
+  // which outlives the object's reading.
+  auto& records = limits.Records;
+  while (records.size() <= size_t(limits.Depth)) records.push_back(std::make_unique<TSeComponent>());
+  TSeComponent& component = *records[size_t(limits.Depth)];
+  ReadComponentInto(component, form, binary, true);
   // Names are identifiers (or empty), as the text form can only write those; a binary
   // record with another name would not survive being saved as text.
   if (!IsComponentName(component.Name))

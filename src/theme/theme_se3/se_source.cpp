@@ -40,11 +40,7 @@ void WriteMeta(QIODevice& stream, const TSeSkinSource& s) {
 }
 
 // Near-magenta and the dark key both become the colour key; then the alpha flag.
-void KeyImage(TteBitmap& image) {
-  image.CheckingTransparent(0x00FF00FF);
-  image.CheckingTransparent(0x007F007F);
-  image.CheckingAlpha();
-}
+void KeyImage(TteBitmap& image) { image.CheckingKeys(0x00FF00FF, 0x007F007F); }
 
 std::unique_ptr<TteBitmap> ReadImageRecord(QIODevice& stream) {
   auto image = std::make_unique<TteBitmap>();
