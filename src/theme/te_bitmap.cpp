@@ -715,8 +715,9 @@ void TteBitmap::LoadFromStream(QIODevice& stream) {
     Name = name;
     return;
   }
-  if (!stream.isSequential()) {
-    if (stream.size() - stream.pos() < bytes) ReadError();
+  // Straight into the pixels when the stream can tell that they are all there.
+  if (const qint64 left = KnownBytesLeft(stream); left >= 0) {
+    if (left < bytes) ReadError();
     SetSize(width, int32_t(rows));
     Name = name;
     ReadCheckedInto(stream, reinterpret_cast<char*>(bits_.get()), bytes);
@@ -930,6 +931,15 @@ void TteBitmapLink::CheckTransparency(int ml, int mt, int mr, int mb) {
   const bool inside = Left >= 0 && Top >= 0 && Right <= Bitmap->Width() && Bottom <= Bitmap->Height();
   for (int py = 0; py < h; ++py) {
     const TteColor* row = inside && w > 0 ? Bitmap->PixelPtr(Left, Top + py) : nullptr;
+    if (row) {
+      // Most rows hold no transparent pixel at all: one branch-free look first.
+      uint32_t any = 0;
+      for (int px = 0; px < w; ++px) {
+        const TteColor c = row[px];
+        any |= uint32_t(c != 0x33333333u) & (uint32_t(c == kTeColorKey) | uint32_t((c >> 24) < 255));
+      }
+      if (!any) continue;
+    }
     for (int px = 0; px < w; ++px) {
       if (row ? !IsTransparentPixel(row[px]) : !transparent(px, py)) continue;
       if (noMargins) {

@@ -264,6 +264,10 @@ qint64 TDecompressionStream::readData(char* data, qint64 maxSize) {
   return produced;
 }
 
+qint64 TDecompressionStream::KnownRemaining() const {
+  return state_->mode == State::kWhole ? qint64(state_->whole.size()) - position_ : -1;
+}
+
 qint64 TDecompressionStream::writeData(const char*, qint64) {
   setErrorString(QStringLiteral("Invalid stream operation"));
   return -1;
@@ -347,6 +351,15 @@ QByteArray ReadCheckedBytes(QIODevice& stream, qint64 count) {
 }
 
 void ReadCheckedInto(QIODevice& stream, char* dst, qint64 count) { ReadExactly(stream, dst, count); }
+
+qint64 KnownBytesLeft(QIODevice& stream) {
+  if (!stream.isSequential()) return stream.size() - stream.pos();
+  if (auto* z = dynamic_cast<TDecompressionStream*>(&stream)) {
+    const qint64 left = z->KnownRemaining();
+    return left >= 0 ? left + z->bytesAvailable() : -1;  // with what a peek left in the device's buffer
+  }
+  return -1;
+}
 
 int32_t ReadCheckedInt32(QIODevice& stream) {
   char bytes[4];

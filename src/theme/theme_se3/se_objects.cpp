@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -77,13 +78,15 @@ TFont TSeFont::ToFont() const {
 
 namespace {
 
+const TColorName* ExactColorName(QByteArrayView name);
+
 TColor ColorFromValue(const TSeValue& v, bool& ok) {
   ok = true;
   if (v.IsInteger()) return TColor(uint32_t(v.Int));
   if (v.Kind == TSeValue::kIdent) {
-    // Colour names are the common case; only other words go the way of numbers.
-    TColor named = clNone;
-    if (ColorFromName(std::string_view(v.Bytes.constData(), size_t(v.Bytes.size())), named)) return named;
+    // Colour names spelt as the table spells them are the common case (no other name
+    // matches one of those without regard to case); other words go the long way.
+    if (const TColorName* exact = ExactColorName(v.Bytes)) return exact->Color;
     try {
       return StringToColor(QString::fromLatin1(v.Bytes));
     } catch (const EAppError&) {
@@ -104,17 +107,19 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : 
 
 // Whether key is name, or name "." sub when sub is given, without regard to ASCII case.
 bool SameKey(QByteArrayView key, const char* name, const char* sub = nullptr) {
-  const qsizetype n = key.size();
-  qsizetype i = 0;
-  for (; *name; ++name, ++i)
-    if (i >= n || AsciiLower(key[i]) != AsciiLower(*name)) return false;
-  if (sub) {
-    if (i >= n || key[i] != '.') return false;
-    ++i;
-    for (; *sub; ++sub, ++i)
-      if (i >= n || AsciiLower(key[i]) != AsciiLower(*sub)) return false;
-  }
-  return i == n;
+  const size_t nameLength = std::strlen(name), subLength = sub ? std::strlen(sub) : 0;
+  if (size_t(key.size()) != nameLength + (sub ? 1 + subLength : 0)) return false;
+  const char* k = key.data();
+  // Writers spell names as the classes do: the same bytes answer at once.
+  if (std::memcmp(k, name, nameLength) == 0 &&
+      (!sub || (k[nameLength] == '.' && std::memcmp(k + nameLength + 1, sub, subLength) == 0)))
+    return true;
+  auto same = [](const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+      if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+  };
+  return same(k, name, nameLength) && (!sub || (k[nameLength] == '.' && same(k + nameLength + 1, sub, subLength)));
 }
 
 // Values by lower-cased name (property values, images): open addressing over a power-of-two table at most
@@ -167,6 +172,20 @@ class TNameTable {
   std::vector<TSlot> slots_;
   size_t mask_ = 0;
 };
+
+// The colour name spelt exactly so, else null.
+const TColorName* ExactColorName(QByteArrayView name) {
+  static const TNameTable<const TColorName> table = [] {
+    const std::span<const TColorName> names = ColorNames();
+    TNameTable<const TColorName> t(names.size());
+    // The first of a name wins, as in the table's own look-up.
+    for (const TColorName& entry : names)
+      if (!t.Find(QByteArrayView(entry.Name)))
+        t.Insert(QByteArrayView(entry.Name), &entry);
+    return t;
+  }();
+  return table.Find(name);
+}
 
 // Applies the properties of one component, a later property of a name replacing an
 // earlier one. Writers store the properties in the order a class asks for them, so a

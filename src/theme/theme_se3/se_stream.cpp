@@ -3,6 +3,9 @@
 
 #include <QtEndian>
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 
@@ -339,6 +342,37 @@ constexpr auto kHexDigit = [] {
   return t;
 }();
 
+// Sixteen hexadecimal digits at in as eight bytes at out; false, nothing written, when
+// any of them is something else.
+bool HexDigits16(const uchar* in, char* out) {
+#ifdef __SSE2__
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));  // letters in lower case
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+  const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                       _mm_cmplt_epi8(folded, _mm_set1_epi8('f' + 1)));
+  if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF) return false;
+  const __m128i nibbles = _mm_or_si128(_mm_and_si128(digit, _mm_sub_epi8(v, _mm_set1_epi8('0'))),
+                                       _mm_andnot_si128(digit, _mm_sub_epi8(folded, _mm_set1_epi8('a' - 10))));
+  // Each 16-bit lane holds a pair, its first digit in the low byte.
+  const __m128i high = _mm_and_si128(nibbles, _mm_set1_epi16(0x00FF));
+  const __m128i low = _mm_srli_epi16(nibbles, 8);
+  const __m128i bytes = _mm_or_si128(_mm_slli_epi16(high, 4), low);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(bytes, bytes));
+  return true;
+#else
+  char pairs[8];
+  for (int k = 0; k < 8; ++k) {
+    const int high = kHexDigit[in[2 * k]], low = kHexDigit[in[2 * k + 1]];
+    if ((high | low) < 0) return false;
+    pairs[k] = char(high << 4 | low);
+  }
+  std::memcpy(out, pairs, 8);
+  return true;
+#endif
+}
+
 class TTextReader {
  public:
   TTextReader(QByteArrayView text, bool borrow) : s_(text), borrow_(borrow) {}
@@ -458,6 +492,10 @@ class TTextReader {
       for (qsizetype i = pos_ + 1; i < end; ++i) {
         if (nibble < 0) {
           // The common case, runs of digit pairs (a line's worth), a byte per pair.
+          while (i + 16 <= end && HexDigits16(text + i, out)) {
+            out += 8;
+            i += 16;
+          }
           while (i + 1 < end) {
             const int high = kHexDigit[text[i]], low = kHexDigit[text[i + 1]];
             if ((high | low) < 0) break;
