@@ -5,6 +5,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <QBuffer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -161,7 +162,7 @@ constexpr qint64 kMaxWholeRatio = 256;
 
 // The inflated zlib stream at the start of in, or a null array when libdeflate cannot
 // tell it within limit bytes (damage, a preset dictionary or a larger stream).
-QByteArray InflateWhole(const QByteArray& in, qint64 limit) {
+QByteArray InflateWhole(QByteArrayView in, qint64 limit) {
   struct Free {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
   };
@@ -207,7 +208,16 @@ qint64 TDecompressionStream::readData(char* data, qint64 maxSize) {
       qint64 limit = std::min(kMaxWholeSize, (source_.size() - sourceStart_) * kMaxWholeRatio);
       if (maxSize_ >= 0) limit = std::min(limit, maxSize_);
       if (source_.pos() != sourceStart_) source_.seek(sourceStart_);
-      const QByteArray packed = source_.read(source_.size() - sourceStart_);
+      // A buffer in memory is inflated where it lies; anything else is read first.
+      QByteArray read;
+      QByteArrayView packed;
+      if (auto* buffer = qobject_cast<QBuffer*>(&source_); buffer && buffer->isReadable()) {
+        packed = QByteArrayView(buffer->data()).sliced(std::min(sourceStart_, qint64(buffer->data().size())));
+        source_.seek(sourceStart_ + packed.size());
+      } else {
+        read = source_.read(source_.size() - sourceStart_);
+        packed = read;
+      }
       st.whole = InflateWhole(packed, limit);
       if (!st.whole.isNull()) {
         st.mode = State::kWhole;

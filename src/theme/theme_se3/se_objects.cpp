@@ -358,6 +358,7 @@ class TWriteVisitor : public TSePropertyVisitor {
 // Collects pointers to every property, so two objects of one class copy pairwise.
 class TCollectVisitor : public TSePropertyVisitor {
  public:
+  TCollectVisitor() { Refs.reserve(64); }  // more than any class has
   // TColor is an integer type too; colours travel wrapped so every kind stays distinct.
   struct ColorRef {
     TColor* Value;
@@ -371,6 +372,28 @@ class TCollectVisitor : public TSePropertyVisitor {
   void Font(const char*, TSeFont& v) override { Refs.emplace_back(&v); }
   void Image(const char*, TteBitmapLink& v) override { Refs.emplace_back(&v); }
   void String(const char*, QString& v) override { Refs.emplace_back(&v); }
+};
+
+// Copies into each property, in visiting order, the property collected from an object of
+// the same class.
+class TCopyVisitor : public TSePropertyVisitor {
+ public:
+  explicit TCopyVisitor(const std::vector<TCollectVisitor::Ref>& from) : from_(from) {}
+  void Int(const char*, int32_t& v) override { v = *Next<int32_t*>(); }
+  void Bool(const char*, bool& v) override { v = *Next<bool*>(); }
+  void Enum(const char*, uint8_t& v, const TSeEnumNames&) override { v = *Next<uint8_t*>(); }
+  void Color(const char*, TColor& v) override { v = *Next<TCollectVisitor::ColorRef>().Value; }
+  void Font(const char*, TSeFont& v) override { v = *Next<TSeFont*>(); }
+  void Image(const char*, TteBitmapLink& v) override { v.Assign(*Next<TteBitmapLink*>()); }
+  void String(const char*, QString& v) override { v = *Next<QString*>(); }
+
+ private:
+  template <typename T>
+  T Next() {
+    return std::get<T>(from_[next_++]);
+  }
+  const std::vector<TCollectVisitor::Ref>& from_;
+  size_t next_ = 0;
 };
 
 // Runs one function on every colour (fonts' included) or every image or every font.
@@ -526,18 +549,10 @@ TSeComponent TSeSkinObject::ToComponent() {
 
 void TSeSkinObject::Assign(const TSeSkinObject& source) {
   if (std::string_view(source.ClassName()) == ClassName()) {
-    TCollectVisitor mine, theirs;
-    VisitProperties(mine);
+    TCollectVisitor theirs;
     const_cast<TSeSkinObject&>(source).VisitProperties(theirs);
-    for (size_t i = 0; i < mine.Refs.size(); ++i)
-      std::visit(
-          [&](auto dst) {
-            const auto src = std::get<decltype(dst)>(theirs.Refs[i]);
-            if constexpr (std::is_same_v<decltype(dst), TCollectVisitor::ColorRef>) *dst.Value = *src.Value;
-            else if constexpr (std::is_same_v<decltype(dst), TteBitmapLink*>) dst->Assign(*src);
-            else *dst = *src;
-          },
-          mine.Refs[i]);
+    TCopyVisitor copy(theirs.Refs);
+    VisitProperties(copy);
   }
   Name = source.Name;
   Visible = source.Visible;
