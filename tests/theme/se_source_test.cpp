@@ -73,17 +73,20 @@ TSeSkinSource& LoadSample(TSeSkinSource& s, const QString& file = QStringLiteral
   return s;
 }
 
-// A packed binary-layout file around the given body bytes.
-QByteArray MaxCompressed(const QByteArray& body) {
-  QByteArray out("_MCT\0OVLZ", 9);
+// A packed file of the given signature around the given body bytes.
+QByteArray Packed(const char* signature, TCompressionLevel level, const QByteArray& body) {
+  QByteArray out = QByteArray(signature, 5) + "OVLZ";
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-  TCompressionStream z(kclDefault, buffer);
+  TCompressionStream z(level, buffer);
   z.open(QIODevice::WriteOnly);
   z.write(body);
   z.Finish();
   return out;
 }
+
+// A packed binary-layout file around the given body bytes.
+QByteArray MaxCompressed(const QByteArray& body) { return Packed("_MCT\0", kclDefault, body); }
 
 QByteArray Int32(uint32_t v) {
   char b[4];
@@ -100,16 +103,8 @@ QByteArray CompressedSkin(const TteBitmap& image, const QByteArray& rootText) {
   QBuffer record;
   record.open(QIODevice::WriteOnly);
   image.SaveToStream(record);
-  const QByteArray body = FiveEmptyStrings() + Int32(1) + record.data() + Int32(1) +
-                          Counted("TSeSkinObject") + Counted(rootText);
-  QByteArray out("_DCT\0OVLZ", 9);
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-  TCompressionStream z(kclFastest, buffer);
-  z.open(QIODevice::WriteOnly);
-  z.write(body);
-  z.Finish();
-  return out;
+  return Packed("_DCT\0", kclFastest, FiveEmptyStrings() + Int32(1) + record.data() + Int32(1) +
+                                         Counted("TSeSkinObject") + Counted(rootText));
 }
 
 }  // namespace
