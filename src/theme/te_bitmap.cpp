@@ -352,6 +352,28 @@ void TteBitmap::CheckingTransparent(TteColor color) {
   Transparent = found != 0;
 }
 
+void TteBitmap::CheckingKeys(TteColor first, TteColor second) {
+  // The three passes' steps per pixel, one after the other, without a branch.
+  auto near = [](uint32_t v, uint32_t c) { return v - c + 5u < 11u; };
+  auto hits = [&](TteColor p, TteColor c) {
+    return uint32_t(near((p >> 16) & 0xFF, (c >> 16) & 0xFF)) & uint32_t(near((p >> 8) & 0xFF, (c >> 8) & 0xFF)) &
+           uint32_t(near(p & 0xFF, c & 0xFF));
+  };
+  const int64_t n = int64_t(width_) * height_;
+  TteColor* bits = bits_.get();
+  uint32_t keyed = 0, partial = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const TteColor p = hits(bits[i], first) ? kTeColorKey : bits[i];
+    const uint32_t hit = hits(p, second);
+    const TteColor q = hit ? kTeColorKey : p;
+    bits[i] = q;
+    keyed |= hit;
+    partial |= uint32_t((q >> 24) - 1u < 254u);
+  }
+  Transparent = keyed != 0;
+  AlphaBlend = partial != 0;
+}
+
 TteColor TteBitmap::GetPixel(int x, int y) const {
   if (Empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   return *PixelPtr(x, y);
@@ -693,8 +715,9 @@ void TteBitmap::LoadFromStream(QIODevice& stream) {
     Name = name;
     return;
   }
-  if (!stream.isSequential()) {
-    if (stream.size() - stream.pos() < bytes) ReadError();
+  // Straight into the pixels when the stream can tell that they are all there.
+  if (const qint64 left = KnownBytesLeft(stream); left >= 0) {
+    if (left < bytes) ReadError();
     SetSize(width, int32_t(rows));
     Name = name;
     ReadCheckedInto(stream, reinterpret_cast<char*>(bits_.get()), bytes);
@@ -908,6 +931,15 @@ void TteBitmapLink::CheckTransparency(int ml, int mt, int mr, int mb) {
   const bool inside = Left >= 0 && Top >= 0 && Right <= Bitmap->Width() && Bottom <= Bitmap->Height();
   for (int py = 0; py < h; ++py) {
     const TteColor* row = inside && w > 0 ? Bitmap->PixelPtr(Left, Top + py) : nullptr;
+    if (row) {
+      // Most rows hold no transparent pixel at all: one branch-free look first.
+      uint32_t any = 0;
+      for (int px = 0; px < w; ++px) {
+        const TteColor c = row[px];
+        any |= uint32_t(c != 0x33333333u) & (uint32_t(c == kTeColorKey) | uint32_t((c >> 24) < 255));
+      }
+      if (!any) continue;
+    }
     for (int px = 0; px < w; ++px) {
       if (row ? !IsTransparentPixel(row[px]) : !transparent(px, py)) continue;
       if (noMargins) {

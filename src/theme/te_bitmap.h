@@ -82,6 +82,8 @@ class TteBitmap {
   void SetAlphaRect(uint8_t alpha, const TRect& r);
   void CheckingAlpha();
   void CheckingTransparent(TteColor color);
+  // CheckingTransparent with first, then with second, then CheckingAlpha, in one pass.
+  void CheckingKeys(TteColor first, TteColor second);
 
   TteColor* PixelPtr(int x, int y) { return bits_.get() + int64_t(y) * width_ + x; }
   const TteColor* PixelPtr(int x, int y) const { return bits_.get() + int64_t(y) * width_ + x; }

@@ -5,6 +5,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <QBuffer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -161,7 +162,7 @@ constexpr qint64 kMaxWholeRatio = 256;
 
 // The inflated zlib stream at the start of in, or a null array when libdeflate cannot
 // tell it within limit bytes (damage, a preset dictionary or a larger stream).
-QByteArray InflateWhole(const QByteArray& in, qint64 limit) {
+QByteArray InflateWhole(QByteArrayView in, qint64 limit) {
   struct Free {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
   };
@@ -207,7 +208,16 @@ qint64 TDecompressionStream::readData(char* data, qint64 maxSize) {
       qint64 limit = std::min(kMaxWholeSize, (source_.size() - sourceStart_) * kMaxWholeRatio);
       if (maxSize_ >= 0) limit = std::min(limit, maxSize_);
       if (source_.pos() != sourceStart_) source_.seek(sourceStart_);
-      const QByteArray packed = source_.read(source_.size() - sourceStart_);
+      // A buffer in memory is inflated where it lies; anything else is read first.
+      QByteArray read;
+      QByteArrayView packed;
+      if (auto* buffer = qobject_cast<QBuffer*>(&source_); buffer && buffer->isReadable()) {
+        packed = QByteArrayView(buffer->data()).sliced(std::min(sourceStart_, qint64(buffer->data().size())));
+        source_.seek(sourceStart_ + packed.size());
+      } else {
+        read = source_.read(source_.size() - sourceStart_);
+        packed = read;
+      }
       st.whole = InflateWhole(packed, limit);
       if (!st.whole.isNull()) {
         st.mode = State::kWhole;
@@ -262,6 +272,10 @@ qint64 TDecompressionStream::readData(char* data, qint64 maxSize) {
     return -1;
   }
   return produced;
+}
+
+qint64 TDecompressionStream::KnownRemaining() const {
+  return state_->mode == State::kWhole ? qint64(state_->whole.size()) - position_ : -1;
 }
 
 qint64 TDecompressionStream::writeData(const char*, qint64) {
@@ -347,6 +361,15 @@ QByteArray ReadCheckedBytes(QIODevice& stream, qint64 count) {
 }
 
 void ReadCheckedInto(QIODevice& stream, char* dst, qint64 count) { ReadExactly(stream, dst, count); }
+
+qint64 KnownBytesLeft(QIODevice& stream) {
+  if (!stream.isSequential()) return stream.size() - stream.pos();
+  if (auto* z = dynamic_cast<TDecompressionStream*>(&stream)) {
+    const qint64 left = z->KnownRemaining();
+    return left >= 0 ? left + z->bytesAvailable() : -1;  // with what a peek left in the device's buffer
+  }
+  return -1;
+}
 
 int32_t ReadCheckedInt32(QIODevice& stream) {
   char bytes[4];

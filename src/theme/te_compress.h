@@ -86,6 +86,8 @@ class TDecompressionStream : public QIODevice {
   qint64 Seek(qint64 offset, TSeekOrigin origin);
   // Decompressed bytes delivered so far.
   qint64 Position() const { return position_; }
+  // The bytes left when the whole stream has been inflated already, else -1.
+  qint64 KnownRemaining() const;
   // A stream that would deliver more than this many bytes fails as corrupt data does
   // (readers of outside bytes bound what a small input may inflate to). -1: no bound.
   void SetMaxSize(qint64 maxSize) { maxSize_ = maxSize; }
@@ -120,6 +122,10 @@ int32_t ReadCheckedInt32(QIODevice& stream);
 uint8_t ReadCheckedByte(QIODevice& stream);
 // Reads exactly count bytes into dst (the caller has checked the count).
 void ReadCheckedInto(QIODevice& stream, char* dst, qint64 count);
+// The bytes a stream is known to hold from its position on: what a random-access stream
+// has left, or what a decompressing reader has left once it holds the whole stream;
+// -1 when that is not known before reading.
+qint64 KnownBytesLeft(QIODevice& stream);
 // Raises EAppError("Stream read error"), for readers that find a bad length themselves.
 [[noreturn]] void StreamReadError();
 // Writes all count bytes or raises EAppError("Stream write error").

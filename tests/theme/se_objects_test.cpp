@@ -3,6 +3,10 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "se_objects.h"
 
 namespace {
@@ -404,6 +408,98 @@ TEST(SkinObjectCopy, CloneCopiesEveryPropertyAndTheChildren) {
   ASSERT_EQ(c->Children().size(), 1u);
   EXPECT_STREQ(c->Children()[0]->ClassName(), "TSeTextObject");
   EXPECT_EQ(c->Children()[0]->Parent(), c);
+}
+
+// Writers store properties in the order the classes ask for them, and a reader takes
+// that order in one walk; any other order, other case, unknown names and a name given
+// twice (the later one wins) read the same values.
+TEST(SkinObjectRead, PropertiesInAnyOrderReadAlike) {
+  TSeButtonObject o;
+  o.Name = QStringLiteral("Face");
+  o.Align = saClient;
+  o.Left = 4;
+  o.Width = 30;
+  o.Color = 0x123456;
+  o.Font.Height = -20;
+  o.Font.Style = 5;
+  o.Font.Color = SysColor(COLOR_BTNFACE);  // written as its name
+  o.TextAlign = taBottomRight;
+  o.Bitmap.Name = QStringLiteral("IMG");
+  o.Bitmap.Right = 9;
+  o.BitmapHot.Name = QStringLiteral("HOT");
+  o.TileStyle = tsStretch;
+  new TSeTextObject(&o);
+  const TSeComponent written = o.ToComponent();
+  const QByteArray want = WriteComponentText(written);
+  auto read = [](const TSeComponent& c) {
+    TSeReadLimits limits;
+    std::unique_ptr<TSeSkinObject> back = ReadSkinObject(c.ClassName, WriteComponentBinary(c), true, nullptr, limits);
+    return back;
+  };
+  auto text = [&](const TSeComponent& c) { return WriteComponentText(read(c)->ToComponent()).toStdString(); };
+
+  EXPECT_EQ(text(written), want.toStdString());
+  TSeComponent reversed = written;
+  std::reverse(reversed.Properties.begin(), reversed.Properties.end());
+  EXPECT_EQ(text(reversed), want.toStdString());
+  TSeComponent unknown = written;
+  unknown.Properties.insert(unknown.Properties.begin() + 3, {"Shape", TSeValue::Integer(9)});
+  EXPECT_EQ(text(unknown), want.toStdString());
+  TSeComponent cased = written;
+  for (TSeProperty& p : cased.Properties) {
+    p.Name = p.Name.toUpper();
+    if (p.Value.Kind == TSeValue::kIdent) p.Value.Bytes = p.Value.Bytes.toUpper();  // enumerations, colours
+  }
+  EXPECT_EQ(text(cased), want.toStdString());
+
+  TSeComponent twice = written;
+  twice.Properties.push_back({"Left", TSeValue::Integer(11)});
+  twice.Properties.push_back({"Font.Height", TSeValue::Integer(-7)});
+  std::unique_ptr<TSeSkinObject> later = read(twice);
+  EXPECT_EQ(later->Left, 11);
+  EXPECT_EQ(later->Font.Height, -7);
+  EXPECT_EQ(later->Width, 30);
+  // A name given twice in a row, in the written place: still the later one.
+  TSeComponent adjacent;
+  adjacent.ClassName = "TSeSkinObject";
+  adjacent.Properties = {{"Align", TSeValue::Ident("saLeft")}, {"Left", TSeValue::Integer(1)},
+                         {"Left", TSeValue::Integer(2)}, {"Top", TSeValue::Integer(3)}};
+  std::unique_ptr<TSeSkinObject> pair = read(adjacent);
+  EXPECT_EQ(pair->Left, 2);
+  EXPECT_EQ(pair->Top, 3);
+  EXPECT_EQ(pair->Align, saLeft);
+}
+
+// The names a class's properties are read by are all different, without regard to case,
+// so that a reader may take each property for the one question that names it.
+TEST(SkinObjectRead, EveryClassAsksForEachNameOnce) {
+  struct TNames : TSePropertyVisitor {
+    std::vector<std::string> Names{"name", "objects"};
+    void Add(const char* name, std::initializer_list<const char*> subs = {}) {
+      std::string n(name);
+      std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+      if (subs.size() == 0) Names.push_back(n);
+      for (const char* sub : subs) {
+        std::string s(sub);
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        Names.push_back(n + "." + s);
+      }
+    }
+    void Int(const char* name, int32_t&) override { Add(name); }
+    void Bool(const char* name, bool&) override { Add(name); }
+    void Enum(const char* name, uint8_t&, const TSeEnumNames&) override { Add(name); }
+    void Color(const char* name, TColor&) override { Add(name); }
+    void Font(const char* name, TSeFont&) override { Add(name, {"Charset", "Color", "Height", "Size", "Name", "Style"}); }
+    void Image(const char* name, TteBitmapLink&) override { Add(name, {"Name", "Left", "Top", "Right", "Bottom"}); }
+    void String(const char* name, QString&) override { Add(name); }
+  };
+  for (const char* cls : SkinObjectClassNames()) {
+    std::unique_ptr<TSeSkinObject> o = CreateSkinObject(cls, nullptr);
+    TNames names;
+    o->VisitProperties(names);
+    std::set<std::string> distinct(names.Names.begin(), names.Names.end());
+    EXPECT_EQ(distinct.size(), names.Names.size()) << cls;
+  }
 }
 
 // Under a locale that reads right to left, captions of objects that do not read left to

@@ -73,17 +73,20 @@ TSeSkinSource& LoadSample(TSeSkinSource& s, const QString& file = QStringLiteral
   return s;
 }
 
-// A packed binary-layout file around the given body bytes.
-QByteArray MaxCompressed(const QByteArray& body) {
-  QByteArray out("_MCT\0OVLZ", 9);
+// A packed file of the given signature around the given body bytes.
+QByteArray Packed(const char* signature, TCompressionLevel level, const QByteArray& body) {
+  QByteArray out = QByteArray(signature, 5) + "OVLZ";
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-  TCompressionStream z(kclDefault, buffer);
+  TCompressionStream z(level, buffer);
   z.open(QIODevice::WriteOnly);
   z.write(body);
   z.Finish();
   return out;
 }
+
+// A packed binary-layout file around the given body bytes.
+QByteArray MaxCompressed(const QByteArray& body) { return Packed("_MCT\0", kclDefault, body); }
 
 QByteArray Int32(uint32_t v) {
   char b[4];
@@ -92,6 +95,17 @@ QByteArray Int32(uint32_t v) {
 }
 
 QByteArray FiveEmptyStrings() { return QByteArray(20, '\0'); }
+
+QByteArray Counted(const QByteArray& bytes) { return Int32(uint32_t(bytes.size())) + bytes; }
+
+// A compressed (.oskn) file of one image and one root object given as its text form.
+QByteArray CompressedSkin(const TteBitmap& image, const QByteArray& rootText) {
+  QBuffer record;
+  record.open(QIODevice::WriteOnly);
+  image.SaveToStream(record);
+  return Packed("_DCT\0", kclFastest, FiveEmptyStrings() + Int32(1) + record.data() + Int32(1) +
+                                         Counted("TSeSkinObject") + Counted(rootText));
+}
 
 }  // namespace
 
@@ -158,6 +172,50 @@ TEST(SkinSource, FailedLoadKeepsThePreviousSkin) {
   EXPECT_EQ(s.ObjectCount(), roots);
   EXPECT_EQ(s.Bitmaps.Count(), images);
   EXPECT_EQ(s.SkinName.toStdString(), "Fixture Sample Skin");
+}
+
+// Images of many pixels are keyed on a second thread while the objects are read: the
+// pixels and flags come out as keying them in turn gives, and a damaged object after them
+// still fails the load and keeps the skin that was there.
+TEST(SkinSource, LargeImagesAreKeyedWhileTheObjectsAreRead) {
+  TteBitmap image;
+  image.Name = QStringLiteral("Big");
+  image.SetSize(400, 300);
+  const TteColor samples[] = {0xFFFF00FFu, 0xFFFB03FCu, 0xFF7F007Fu, 0xFF82037Au, 0x80102030u,
+                              0xFF102030u, 0x00F900FFu, 0xFF7F0088u};
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, samples[size_t(x * 7 + y * 3) % std::size(samples)]);
+  ASSERT_GE(int64_t(image.Width()) * image.Height(), 64 * 1024) << "the image must be large enough for a thread";
+  TteBitmap keyed;
+  keyed.Assign(image);
+  keyed.CheckingTransparent(0x00FF00FF);
+  keyed.CheckingTransparent(0x007F007F);
+  keyed.CheckingAlpha();
+
+  QByteArray good = CompressedSkin(image, "object Root: TSeSkinObject\r\n  Left = 3\r\nend\r\n");
+  QBuffer in(&good);
+  in.open(QIODevice::ReadOnly);
+  TSeSkinSource s;
+  s.LoadFromStream(in, TSeSkinFilterCompressed::Class());
+  ASSERT_EQ(s.Bitmaps.Count(), 1);
+  const TteBitmap& got = *s.Bitmaps.Items(0);
+  ASSERT_EQ(got.Width(), keyed.Width());
+  ASSERT_EQ(got.Height(), keyed.Height());
+  EXPECT_TRUE(std::equal(got.Bits(), got.Bits() + int64_t(got.Width()) * got.Height(), keyed.Bits()));
+  EXPECT_EQ(got.Transparent, keyed.Transparent);
+  EXPECT_EQ(got.AlphaBlend, keyed.AlphaBlend);
+  EXPECT_TRUE(got.Transparent);
+  EXPECT_TRUE(got.AlphaBlend);
+  ASSERT_EQ(s.ObjectCount(), 1);
+  EXPECT_EQ(s.ObjectAt(0)->Left, 3);
+
+  QByteArray bad = CompressedSkin(image, "object Root: TSeSkinObject\r\n  Left = 'cut\r\nend\r\n");
+  QBuffer damaged(&bad);
+  damaged.open(QIODevice::ReadOnly);
+  EXPECT_THROW(s.LoadFromStream(damaged, TSeSkinFilterCompressed::Class()), EAppError);
+  ASSERT_EQ(s.ObjectCount(), 1);
+  EXPECT_EQ(s.ObjectAt(0)->Left, 3);
+  EXPECT_TRUE(std::equal(got.Bits(), got.Bits() + int64_t(got.Width()) * got.Height(), keyed.Bits()));
 }
 
 // The flag-byte image word keeps bits 24-31 in its count; no writer sets them, so a word

@@ -13,6 +13,7 @@
 
 #include "app_error.h"
 #include "sequential_source.h"
+#include "te_compress.h"
 
 namespace {
 
@@ -318,6 +319,38 @@ TEST(BitmapPixels, CheckingTransparentTakesDifferencesBelowSix) {
   none->Transparent = true;
   none->CheckingTransparent(0x00FF00FFu);
   EXPECT_FALSE(none->Transparent);
+}
+
+// Keying with two colours and finding partial alpha in one pass gives what the three
+// steps give one after the other, for any two colours, near and far from the key.
+TEST(BitmapPixels, CheckingKeysEqualsKeyingTwiceThenCheckingAlpha) {
+  std::mt19937 rng(7);
+  const TteColor colours[] = {0x00FF00FFu, 0x007F007Fu, 0x00102030u, 0x00FD02FAu};
+  std::vector<TteColor> pixels;
+  for (TteColor base : colours)
+    for (int d = -7; d <= 7; ++d)
+      for (TteColor alpha : {0x00u, 0x01u, 0x80u, 0xFEu, 0xFFu}) {
+        const auto shift = [&](int c) { return uint32_t(std::clamp(c + d, 0, 255)); };
+        pixels.push_back(alpha << 24 | shift(int(base >> 16 & 0xFF)) << 16 |
+                         shift(int(base >> 8 & 0xFF)) << 8 | shift(int(base & 0xFF)));
+      }
+  for (int i = 0; i < 4000; ++i) pixels.push_back(TteColor(rng()));
+  const std::vector<TteColor> opaque(37, 0xFF102030u), keyOnly(5, kTeColorKey);
+  for (const std::vector<TteColor>* set : std::initializer_list<const std::vector<TteColor>*>{&pixels, &opaque, &keyOnly})
+    for (TteColor first : colours)
+      for (TteColor second : colours) {
+        auto steps = Make(int(set->size()), 1, *set);
+        steps->CheckingTransparent(first);
+        steps->CheckingTransparent(second);
+        steps->CheckingAlpha();
+        auto one = Make(int(set->size()), 1, *set);
+        one->Transparent = !steps->Transparent;
+        one->AlphaBlend = !steps->AlphaBlend;
+        one->CheckingKeys(first, second);
+        EXPECT_EQ(All(*one), All(*steps)) << std::hex << first << " " << second;
+        EXPECT_EQ(one->Transparent, steps->Transparent) << std::hex << first << " " << second;
+        EXPECT_EQ(one->AlphaBlend, steps->AlphaBlend) << std::hex << first << " " << second;
+      }
 }
 
 TEST(BitmapPixels, FlipVertSwapsRows) {
@@ -629,6 +662,37 @@ TEST(BitmapRecord, ConsecutiveRecordsReadFromAPipe) {
   EXPECT_EQ(All(first), (std::vector<TteColor>{A}));
   EXPECT_EQ(second.Name, "b");
   EXPECT_EQ(All(second), (std::vector<TteColor>{B, C}));
+}
+
+// An inflating reader holding its whole stream hands the pixels over directly; one that
+// inflates as it goes grows its buffer as data arrives. Both read the same records and
+// refuse one that claims more pixels than the stream holds.
+TEST(BitmapRecord, RecordsReadFromAnInflatingStream) {
+  const QByteArray plain = Record("a", 2, 1, {A, B}) + Record("b", 1, -2, {C, D}) + Record("c", 3, 3, {A});
+  QByteArray packed;
+  {
+    QBuffer out(&packed);
+    out.open(QIODevice::WriteOnly);
+    TCompressionStream z(kclFastest, out);
+    z.open(QIODevice::WriteOnly);
+    z.write(plain);
+    z.Finish();
+  }
+  for (bool pipe : {false, true}) {
+    QBuffer buffer(&packed);
+    buffer.open(QIODevice::ReadOnly);
+    SequentialBuffer sequential(packed);
+    TDecompressionStream in(pipe ? static_cast<QIODevice&>(sequential) : buffer);
+    TteBitmap first, second;
+    first.LoadFromStream(in);
+    EXPECT_EQ(KnownBytesLeft(in), pipe ? -1 : plain.size() - Record("a", 2, 1, {A, B}).size());
+    second.LoadFromStream(in);
+    EXPECT_EQ(All(first), (std::vector<TteColor>{A, B})) << pipe;
+    EXPECT_EQ(All(second), (std::vector<TteColor>{D, C})) << pipe;
+    auto third = Make(1, 1, {D});
+    EXPECT_THROW(third->LoadFromStream(in), EAppError) << pipe;
+    EXPECT_EQ(All(*third), (std::vector<TteColor>{D})) << pipe;
+  }
 }
 
 TEST(BitmapRecord, ZeroSizedRecordGivesAnEmptyBitmap) {

@@ -3,7 +3,6 @@
 #include "theme_tables.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QtEndian>
 
@@ -164,8 +163,16 @@ QString FontToDescription(const TFont& font) {
 }
 
 void FontFromDescription(TFont& font, const QString& description) {
-  static const QRegularExpression kSeparators(QStringLiteral("[,;]"));
-  const QStringList f = description.split(kSeparators);
+  // Fields end at a comma or a semicolon; empty ones count.
+  QStringList f;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < description.size(); ++i) {
+    if (description[i] == QLatin1Char(',') || description[i] == QLatin1Char(';')) {
+      f.append(description.sliced(start, i - start));
+      start = i + 1;
+    }
+  }
+  f.append(description.sliced(start));
   auto has = [&](int i) { return i < f.size() && !f[i].trimmed().isEmpty(); };
   // Each field is converted before anything is stored, so a bad one leaves the font alone.
   const QString face = has(0) ? f[0] : QStringLiteral("Tahoma");

@@ -4,8 +4,11 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "app_error.h"
@@ -75,10 +78,15 @@ TFont TSeFont::ToFont() const {
 
 namespace {
 
+const TColorName* ExactColorName(QByteArrayView name);
+
 TColor ColorFromValue(const TSeValue& v, bool& ok) {
   ok = true;
   if (v.IsInteger()) return TColor(uint32_t(v.Int));
   if (v.Kind == TSeValue::kIdent) {
+    // Colour names spelt as the table spells them are the common case (no other name
+    // matches one of those without regard to case); other words go the long way.
+    if (const TColorName* exact = ExactColorName(v.Bytes)) return exact->Color;
     try {
       return StringToColor(QString::fromLatin1(v.Bytes));
     } catch (const EAppError&) {
@@ -96,6 +104,23 @@ TSeValue ColorValue(TColor c) {
 
 // Property names are folded by ASCII alone, whatever the C library's locale says.
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+// Whether key is name, or name "." sub when sub is given, without regard to ASCII case.
+bool SameKey(QByteArrayView key, const char* name, const char* sub = nullptr) {
+  const size_t nameLength = std::strlen(name), subLength = sub ? std::strlen(sub) : 0;
+  if (size_t(key.size()) != nameLength + (sub ? 1 + subLength : 0)) return false;
+  const char* k = key.data();
+  // Writers spell names as the classes do: the same bytes answer at once.
+  if (std::memcmp(k, name, nameLength) == 0 &&
+      (!sub || (k[nameLength] == '.' && std::memcmp(k + nameLength + 1, sub, subLength) == 0)))
+    return true;
+  auto same = [](const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+      if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+  };
+  return same(k, name, nameLength) && (!sub || (k[nameLength] == '.' && same(k + nameLength + 1, sub, subLength)));
+}
 
 // Values by lower-cased name (property values, images): open addressing over a power-of-two table at most
 // half full, a later property of a name replacing an earlier one. The hash is seeded per
@@ -148,23 +173,71 @@ class TNameTable {
   size_t mask_ = 0;
 };
 
-// Applies the properties of one component; lookups go through a hash of the names in
-// lower case, so a class reads its few dozen properties in linear time.
+// The colour name spelt exactly so, else null.
+const TColorName* ExactColorName(QByteArrayView name) {
+  static const TNameTable<const TColorName> table = [] {
+    const std::span<const TColorName> names = ColorNames();
+    TNameTable<const TColorName> t(names.size());
+    // The first of a name wins, as in the table's own look-up.
+    for (const TColorName& entry : names)
+      if (!t.Find(QByteArrayView(entry.Name)))
+        t.Insert(QByteArrayView(entry.Name), &entry);
+    return t;
+  }();
+  return table.Find(name);
+}
+
+// Applies the properties of one component, a later property of a name replacing an
+// earlier one. Writers store the properties in the order a class asks for them, so a
+// first pass asks every question without applying anything and walks the properties
+// alongside; when each property was met that way, in order, no name occurs twice and the
+// second pass takes the answers as they were found. Properties in any other order (or
+// unknown ones) are looked up through a hash of the names in lower case.
 class TReadVisitor : public TSePropertyVisitor {
  public:
-  explicit TReadVisitor(const TSeComponent& c) : props_(c.Properties.size()) {
+  explicit TReadVisitor(const TSeComponent& c) : c_(c) {}
+
+  // Runs the questions of a pass (asked through Get), then settles how the next pass is
+  // answered.
+  template <typename Pass>
+  void Match(Pass pass) {
+    mode_ = kMatching;
+    pass();
+    const size_t count = c_.Properties.size();
+    if (cursor_ == count && asked_ <= kMaxAnswers) {
+      mode_ = kReplay;
+      asked_ = 0;
+      return;
+    }
+    mode_ = kTable;
+    table_.emplace(count);
     // The names, lower-cased, in one buffer that the hash's keys look into.
     qsizetype total = 0;
-    for (const TSeProperty& p : c.Properties) total += p.Name.size();
+    for (const TSeProperty& p : c_.Properties) total += p.Name.size();
     lower_.resize(total);
     qsizetype at = 0;
-    for (const TSeProperty& p : c.Properties) {
+    for (const TSeProperty& p : c_.Properties) {
       for (qsizetype i = 0; i < p.Name.size(); ++i) lower_[at + i] = AsciiLower(p.Name[i]);
-      props_.Insert(QByteArrayView(lower_.constData() + at, p.Name.size()), &p.Value);
+      table_->Insert(QByteArrayView(lower_.constData() + at, p.Name.size()), &p.Value);
       at += p.Name.size();
     }
   }
-  const TSeValue* Get(const char* name, const char* sub = nullptr) const {
+
+  const TSeValue* Get(const char* name, const char* sub = nullptr) {
+    switch (mode_) {
+      case kMatching: {
+        const TSeValue* found = nullptr;
+        if (cursor_ < c_.Properties.size() && SameKey(c_.Properties[cursor_].Name, name, sub))
+          found = &c_.Properties[cursor_++].Value;
+        if (asked_ < kMaxAnswers) answers_[asked_] = found;
+        ++asked_;
+        return nullptr;  // nothing is applied while matching
+      }
+      case kReplay:
+        return answers_[asked_++];
+      case kTable:
+        break;
+    }
     // The key is put together lower-cased on the stack; property names are short.
     char key[96];
     qsizetype n = 0;
@@ -176,7 +249,7 @@ class TReadVisitor : public TSePropertyVisitor {
       put(".");
       put(sub);
     }
-    return props_.Find(QByteArrayView(key, n));
+    return table_->Find(QByteArrayView(key, n));
   }
   void Int(const char* name, int32_t& v) override {
     if (const TSeValue* p = Get(name); p && p->IsInteger()) v = SeCoord(p->Int);
@@ -189,8 +262,11 @@ class TReadVisitor : public TSePropertyVisitor {
     const TSeValue* p = Get(name);
     if (!p) return;
     if (p->Kind == TSeValue::kIdent) {
-      for (int i = 0; i < names.Count; ++i)
-        if (p->Bytes.compare(names.Names[i], Qt::CaseInsensitive) == 0) v = uint8_t(i);
+      for (int i = 0; i < names.Count; ++i)  // the names differ in more than case
+        if (SameKey(p->Bytes, names.Names[i])) {
+          v = uint8_t(i);
+          break;
+        }
     } else if (p->IsInteger() && p->Int >= 0 && p->Int < names.Count) {
       v = uint8_t(p->Int);
     }
@@ -216,7 +292,7 @@ class TReadVisitor : public TSePropertyVisitor {
       f.Style = 0;
       for (const QByteArray& m : p->Members)
         for (int i = 0; i < 4; ++i)
-          if (m.compare(kFontStyles[i], Qt::CaseInsensitive) == 0) f.Style |= uint8_t(1 << i);
+          if (SameKey(m, kFontStyles[i])) f.Style |= uint8_t(1 << i);
     }
   }
   void Image(const char* name, TteBitmapLink& link) override {
@@ -231,8 +307,16 @@ class TReadVisitor : public TSePropertyVisitor {
   }
 
  private:
+  // More questions than any class asks; a pass that asks more is answered by name.
+  static constexpr size_t kMaxAnswers = 128;
+  enum TMode : uint8_t { kMatching, kReplay, kTable };
+  const TSeComponent& c_;
+  TMode mode_ = kTable;
+  size_t cursor_ = 0;
+  size_t asked_ = 0;
+  std::array<const TSeValue*, kMaxAnswers> answers_;
   QByteArray lower_;
-  TNameTable<const TSeValue> props_;
+  std::optional<TNameTable<const TSeValue>> table_;
 };
 
 class TWriteVisitor : public TSePropertyVisitor {
@@ -274,6 +358,7 @@ class TWriteVisitor : public TSePropertyVisitor {
 // Collects pointers to every property, so two objects of one class copy pairwise.
 class TCollectVisitor : public TSePropertyVisitor {
  public:
+  TCollectVisitor() { Refs.reserve(64); }  // more than any class has
   // TColor is an integer type too; colours travel wrapped so every kind stays distinct.
   struct ColorRef {
     TColor* Value;
@@ -287,6 +372,28 @@ class TCollectVisitor : public TSePropertyVisitor {
   void Font(const char*, TSeFont& v) override { Refs.emplace_back(&v); }
   void Image(const char*, TteBitmapLink& v) override { Refs.emplace_back(&v); }
   void String(const char*, QString& v) override { Refs.emplace_back(&v); }
+};
+
+// Copies into each property, in visiting order, the property collected from an object of
+// the same class.
+class TCopyVisitor : public TSePropertyVisitor {
+ public:
+  explicit TCopyVisitor(const std::vector<TCollectVisitor::Ref>& from) : from_(from) {}
+  void Int(const char*, int32_t& v) override { v = *Next<int32_t*>(); }
+  void Bool(const char*, bool& v) override { v = *Next<bool*>(); }
+  void Enum(const char*, uint8_t& v, const TSeEnumNames&) override { v = *Next<uint8_t*>(); }
+  void Color(const char*, TColor& v) override { v = *Next<TCollectVisitor::ColorRef>().Value; }
+  void Font(const char*, TSeFont& v) override { v = *Next<TSeFont*>(); }
+  void Image(const char*, TteBitmapLink& v) override { v.Assign(*Next<TteBitmapLink*>()); }
+  void String(const char*, QString& v) override { v = *Next<QString*>(); }
+
+ private:
+  template <typename T>
+  T Next() {
+    return std::get<T>(from_[next_++]);
+  }
+  const std::vector<TCollectVisitor::Ref>& from_;
+  size_t next_ = 0;
 };
 
 // Runs one function on every colour (fonts' included) or every image or every font.
@@ -399,6 +506,12 @@ void ReadChildren(TSeSkinObject& parent, QByteArrayView value, TSeReadLimits& li
 
 void TSeSkinObject::ReadProperties(const TSeComponent& component, TSeReadLimits& limits) {
   TReadVisitor reader(component);
+  // The same questions in the same order as below.
+  reader.Match([&] {
+    reader.Get("Name");
+    VisitProperties(reader);
+    reader.Get("Objects");
+  });
   if (const TSeValue* name = reader.Get("Name"); name && name->IsString()) Name = name->Text;
   VisitProperties(reader);
   if (Width < 0) Width = 0;
@@ -436,18 +549,10 @@ TSeComponent TSeSkinObject::ToComponent() {
 
 void TSeSkinObject::Assign(const TSeSkinObject& source) {
   if (std::string_view(source.ClassName()) == ClassName()) {
-    TCollectVisitor mine, theirs;
-    VisitProperties(mine);
+    TCollectVisitor theirs;
     const_cast<TSeSkinObject&>(source).VisitProperties(theirs);
-    for (size_t i = 0; i < mine.Refs.size(); ++i)
-      std::visit(
-          [&](auto dst) {
-            const auto src = std::get<decltype(dst)>(theirs.Refs[i]);
-            if constexpr (std::is_same_v<decltype(dst), TCollectVisitor::ColorRef>) *dst.Value = *src.Value;
-            else if constexpr (std::is_same_v<decltype(dst), TteBitmapLink*>) dst->Assign(*src);
-            else *dst = *src;
-          },
-          mine.Refs[i]);
+    TCopyVisitor copy(theirs.Refs);
+    VisitProperties(copy);
   }
   Name = source.Name;
   Visible = source.Visible;
@@ -901,7 +1006,12 @@ std::unique_ptr<TSeSkinObject> ReadSkinObject(QByteArrayView className, QByteArr
   if (resolved.isEmpty()) return nullptr;
   if (++limits.Objects > TSeReadLimits::kMaxObjects || limits.Depth >= TSeReadLimits::kMaxDepth)
     throw EAppError(QStringLiteral("Skin object tree too large"));
-  const TSeComponent component = binary ? ReadComponentBinary(form) : ReadComponentText(form);
+  // One record per nesting level, reused from object to object; its bytes look into form,
+  // which outlives the object's reading.
+  auto& records = limits.Records;
+  while (records.size() <= size_t(limits.Depth)) records.push_back(std::make_unique<TSeComponent>());
+  TSeComponent& component = *records[size_t(limits.Depth)];
+  ReadComponentInto(component, form, binary, true);
   // Names are identifiers (or empty), as the text form can only write those; a binary
   // record with another name would not survive being saved as text.
   if (!IsComponentName(component.Name))

@@ -89,6 +89,8 @@ struct TSeReadLimits {
   int Depth = 0;
   static constexpr int kMaxObjects = 1 << 16;
   static constexpr int kMaxDepth = 24;
+  // The records being read, one per nesting level, kept for their storage.
+  std::vector<std::unique_ptr<TSeComponent>> Records;
 };
 
 // What building one window shape may cost, in rows and pixels looked at. The sizes come

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "app_error.h"
 #include "te_compress.h"
@@ -40,11 +42,45 @@ void WriteMeta(QIODevice& stream, const TSeSkinSource& s) {
 }
 
 // Near-magenta and the dark key both become the colour key; then the alpha flag.
-void KeyImage(TteBitmap& image) {
-  image.CheckingTransparent(0x00FF00FF);
-  image.CheckingTransparent(0x007F007F);
-  image.CheckingAlpha();
-}
+void KeyImage(TteBitmap& image) { image.CheckingKeys(0x00FF00FF, 0x007F007F); }
+
+// Keys images read in the common way. A skin's images are keyed on a second thread while
+// its objects are read: nothing looks at them before the whole skin is in, and keying
+// cannot fail. Few pixels are keyed at once, where a thread would cost more than it saves.
+class TImageKeying {
+ public:
+  void Add(TteBitmap* image) {
+    images_.push_back(image);
+    pixels_ += int64_t(image->Width()) * image->Height();
+  }
+  // Starts the keying; Finish (or the destructor, when reading fails) waits for it.
+  void Start() {
+    if (pixels_ < kThreadPixels) {
+      Run();
+      return;
+    }
+    try {
+      worker_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      Run();  // no thread to be had: keyed here
+    }
+  }
+  void Finish() {
+    if (worker_.joinable()) worker_.join();
+  }
+  ~TImageKeying() { Finish(); }
+
+  // A thread is worth starting from about this many pixels.
+  static constexpr int64_t kThreadPixels = 64 * 1024;
+
+ private:
+  void Run() {
+    for (TteBitmap* image : images_) KeyImage(*image);
+  }
+  std::vector<TteBitmap*> images_;
+  int64_t pixels_ = 0;
+  std::thread worker_;
+};
 
 std::unique_ptr<TteBitmap> ReadImageRecord(QIODevice& stream) {
   auto image = std::make_unique<TteBitmap>();
@@ -155,11 +191,13 @@ void TSeSkinFilter::ReadData(QIODevice& stream) {
   ReadMeta(stream, s);
   const uint32_t images = ReadWord(stream);
   CheckCount(images, kMaxImages);
+  TImageKeying keying;
   for (uint32_t i = 0; i < images; ++i) {
     std::unique_ptr<TteBitmap> image = ReadImageRecord(stream);
-    KeyImage(*image);
+    keying.Add(image.get());
     s.Bitmaps.Add(std::move(image));
   }
+  keying.Start();
   const TObjectWord word = DecodeObjectWord(ReadWord(stream));
   CheckCount(word.Count, TSeReadLimits::kMaxObjects);
   TSeReadLimits limits;
@@ -169,6 +207,7 @@ void TSeSkinFilter::ReadData(QIODevice& stream) {
     s.AddRoot(ReadSkinObject(className, text, false, nullptr, limits));
   }
   ReadTables(stream, s, word);
+  keying.Finish();
 }
 
 void TSeSkinFilter::WriteData(QIODevice& stream) {

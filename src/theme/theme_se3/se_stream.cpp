@@ -3,6 +3,9 @@
 
 #include <QtEndian>
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 
@@ -80,42 +83,53 @@ void DoubleToExtended(double v, char* b) {
   qToLittleEndian(se, b + 8);
 }
 
+// The byte fields of a component read for borrowing look into the form instead of
+// holding copies.
+QByteArray KeepBytes(QByteArrayView v, bool borrow) {
+  return borrow ? QByteArray::fromRawData(v.data(), v.size()) : v.toByteArray();
+}
+
 class TBinaryReader {
  public:
-  explicit TBinaryReader(QByteArrayView data) : r_(data), data_(data) {}
+  TBinaryReader(QByteArrayView data, bool borrow) : r_(data), data_(data), borrow_(borrow) {}
 
-  TSeComponent Component(int depth) {
+  // Into c, whose properties are replaced.
+  void Component(int depth, TSeComponent& c) {
     if (depth > kMaxNesting) Malformed("nested too deeply");
-    TSeComponent c;
+    c.Properties.clear();
     if ((Peek() & 0xF0) == 0xF0) {
       const uint8_t flags = r_.Byte() & 0x0F;
       // A child position follows when the form was written for an inherited component.
-      if (flags & 0x02) Value(depth + 1);
+      if (flags & 0x02) {
+        TSeValue position;
+        Value(depth + 1, position);
+      }
     }
-    c.ClassName = ShortString().toByteArray();
-    c.Name = ShortString().toByteArray();
+    c.ClassName = Keep(ShortString());
+    c.Name = Keep(ShortString());
     while (Peek() != 0) {
-      TSeProperty p;
-      p.Name = ShortString().toByteArray();
-      p.Value = Value(depth + 1);
-      c.Properties.push_back(std::move(p));
+      TSeProperty& p = c.Properties.emplace_back();
+      p.Name = Keep(ShortString());
+      Value(depth + 1, p.Value);
     }
     r_.Byte();
-    while (Peek() != 0) Component(depth + 1);
+    if (Peek() != 0) {
+      TSeComponent dropped;
+      while (Peek() != 0) Component(depth + 1, dropped);
+    }
     r_.Byte();
-    return c;
   }
 
-  TSeValue Value(int depth) {
+  // Into v, which is fresh.
+  void Value(int depth, TSeValue& v) {
     if (depth > kMaxNesting) Malformed("nested too deeply");
-    TSeValue v;
     const uint8_t tag = r_.Byte();
     v.Kind = TSeValue::Type(tag);
     switch (tag) {
       case TSeValue::kNull: case TSeValue::kFalse: case TSeValue::kTrue: case TSeValue::kNil:
         break;
       case TSeValue::kList:
-        while (Peek() != 0) v.Items.push_back(Value(depth + 1));
+        while (Peek() != 0) Value(depth + 1, v.Items.emplace_back());
         r_.Byte();
         break;
       case 2: v.Kind = TSeValue::kInt; v.Int = int8_t(r_.Byte()); break;
@@ -123,23 +137,27 @@ class TBinaryReader {
       case 4: v.Kind = TSeValue::kInt; v.Int = r_.Int32(); break;
       case TSeValue::kExtended: v.Float = ExtendedToDouble(r_.Bytes(10).data()); break;
       case TSeValue::kString: v.Text = QString::fromLatin1(ShortString()); break;
-      case TSeValue::kIdent: v.Bytes = ShortString().toByteArray(); break;
-      case TSeValue::kBinary: v.Bytes = r_.CountedBytes().toByteArray(); break;
+      case TSeValue::kIdent: v.Bytes = Keep(ShortString()); break;
+      case TSeValue::kBinary: v.Bytes = Keep(r_.CountedBytes()); break;
       case TSeValue::kSet:
         for (;;) {
           QByteArrayView member = ShortString();
           if (member.isEmpty()) break;
-          v.Members.push_back(member.toByteArray());
+          v.Members.push_back(Keep(member));
         }
         break;
       case 12: v.Kind = TSeValue::kString; v.Text = QString::fromLatin1(r_.CountedBytes()); break;
       case TSeValue::kCollection:
         while (Peek() != 0) {
-          if (Peek() >= 2 && Peek() <= 4) Value(depth + 1);
+          if (Peek() >= 2 && Peek() <= 4) {
+            TSeValue index;
+            Value(depth + 1, index);
+          }
           if (r_.Byte() != TSeValue::kList) Malformed("collection item without its list");
           while (Peek() != 0) {
             ShortString();
-            Value(depth + 1);
+            TSeValue item;
+            Value(depth + 1, item);
           }
           r_.Byte();
         }
@@ -172,7 +190,6 @@ class TBinaryReader {
       case TSeValue::kUtf8String: v.Text = QString::fromUtf8(r_.CountedBytes()); break;
       default: Malformed("unknown value tag");
     }
-    return v;
   }
 
   QByteArrayView ShortString() { return r_.Bytes(r_.Byte()); }
@@ -183,8 +200,10 @@ class TBinaryReader {
   TSeByteReader& Reader() { return r_; }
 
  private:
+  QByteArray Keep(QByteArrayView v) const { return KeepBytes(v, borrow_); }
   TSeByteReader r_;
   QByteArrayView data_;
+  bool borrow_;
 };
 
 void PutShort(QByteArray& out, QByteArrayView s) {
@@ -290,9 +309,9 @@ void PutValue(QByteArray& out, const TSeValue& v) {
 }  // namespace
 
 TSeComponent ReadComponentBinary(QByteArrayView data) {
-  TBinaryReader reader(data);
-  if (reader.Reader().Bytes(4) != QByteArrayView("TPF0")) Malformed("no TPF0 signature");
-  return reader.Component(0);
+  TSeComponent c;
+  ReadComponentInto(c, data, true, false);
+  return c;
 }
 
 QByteArray WriteComponentBinary(const TSeComponent& component) {
@@ -323,18 +342,51 @@ constexpr auto kHexDigit = [] {
   return t;
 }();
 
+// Sixteen hexadecimal digits at in as eight bytes at out; false, nothing written, when
+// any of them is something else.
+bool HexDigits16(const uchar* in, char* out) {
+#ifdef __SSE2__
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));  // letters in lower case
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+  const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                       _mm_cmplt_epi8(folded, _mm_set1_epi8('f' + 1)));
+  if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF) return false;
+  const __m128i nibbles = _mm_or_si128(_mm_and_si128(digit, _mm_sub_epi8(v, _mm_set1_epi8('0'))),
+                                       _mm_andnot_si128(digit, _mm_sub_epi8(folded, _mm_set1_epi8('a' - 10))));
+  // Each 16-bit lane holds a pair, its first digit in the low byte.
+  const __m128i high = _mm_and_si128(nibbles, _mm_set1_epi16(0x00FF));
+  const __m128i low = _mm_srli_epi16(nibbles, 8);
+  const __m128i bytes = _mm_or_si128(_mm_slli_epi16(high, 4), low);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(bytes, bytes));
+  return true;
+#else
+  char pairs[8];
+  for (int k = 0; k < 8; ++k) {
+    const int high = kHexDigit[in[2 * k]], low = kHexDigit[in[2 * k + 1]];
+    if ((high | low) < 0) return false;
+    pairs[k] = char(high << 4 | low);
+  }
+  std::memcpy(out, pairs, 8);
+  return true;
+#endif
+}
+
 class TTextReader {
  public:
-  explicit TTextReader(QByteArrayView text) : s_(text) {}
+  TTextReader(QByteArrayView text, bool borrow) : s_(text), borrow_(borrow) {}
 
-  TSeComponent Object(int depth) {
+  // Into c, whose properties are replaced.
+  void Object(int depth, TSeComponent& c) {
     if (depth > kMaxNesting) Malformed("nested too deeply");
     const QByteArray word = Word();
     if (word.compare("object", Qt::CaseInsensitive) != 0 &&
         word.compare("inherited", Qt::CaseInsensitive) != 0 &&
         word.compare("inline", Qt::CaseInsensitive) != 0)
       Malformed("text form does not start with object");
-    TSeComponent c;
+    c.Properties.clear();
+    c.Name.clear();
     QByteArray first = Word();
     SkipBlanks();
     if (Next() == ':') {
@@ -354,19 +406,19 @@ class TTextReader {
       SkipBlanks();
       const qsizetype save = pos_;
       const QByteArray name = Word();
-      if (name.compare("end", Qt::CaseInsensitive) == 0) return c;
+      if (name.compare("end", Qt::CaseInsensitive) == 0) return;
       if (name.compare("object", Qt::CaseInsensitive) == 0 ||
           name.compare("inherited", Qt::CaseInsensitive) == 0 ||
           name.compare("inline", Qt::CaseInsensitive) == 0) {
         pos_ = save;
-        Object(depth + 1);  // child components of the stream are not kept
+        TSeComponent dropped;  // child components of the stream are not kept
+        Object(depth + 1, dropped);
         continue;
       }
       Expect('=');
-      TSeProperty p;
+      TSeProperty& p = c.Properties.emplace_back();
       p.Name = name;
       p.Value = Value(depth + 1);
-      c.Properties.push_back(std::move(p));
     }
   }
 
@@ -392,7 +444,7 @@ class TTextReader {
     if (AtEnd() || !IsWordChar(Next()) || (Next() >= '0' && Next() <= '9'))
       Malformed("identifier expected in text form");
     while (!AtEnd() && IsWordChar(Next())) ++pos_;
-    return s_.sliced(start, pos_ - start).toByteArray();
+    return KeepBytes(s_.sliced(start, pos_ - start), borrow_);
   }
 
   TSeValue Value(int depth) {
@@ -436,17 +488,23 @@ class TTextReader {
       QByteArray bytes(qsizetype((end - pos_) / 2), Qt::Uninitialized);
       char* out = bytes.data();
       int nibble = -1;
+      const uchar* text = reinterpret_cast<const uchar*>(s_.data());
       for (qsizetype i = pos_ + 1; i < end; ++i) {
-        const int d = kHexDigit[uchar(s_[i])];
-        if (nibble < 0 && d >= 0 && i + 1 < end) {
-          // The common case, two digits in a row, as one byte.
-          const int low = kHexDigit[uchar(s_[i + 1])];
-          if (low >= 0) {
-            *out++ = char(d << 4 | low);
-            ++i;
-            continue;
+        if (nibble < 0) {
+          // The common case, runs of digit pairs (a line's worth), a byte per pair.
+          while (i + 16 <= end && HexDigits16(text + i, out)) {
+            out += 8;
+            i += 16;
           }
+          while (i + 1 < end) {
+            const int high = kHexDigit[text[i]], low = kHexDigit[text[i + 1]];
+            if ((high | low) < 0) break;
+            *out++ = char(high << 4 | low);
+            i += 2;
+          }
+          if (i >= end) break;
         }
+        const int d = kHexDigit[text[i]];
         if (d == kBlank) continue;
         if (d < 0) Malformed("bad hexadecimal digit in binary value");
         if (nibble < 0) {
@@ -543,7 +601,7 @@ class TTextReader {
       const qsizetype digits = pos_;
       while (!AtEnd() && std::isxdigit(uchar(Next()))) ++pos_;
       bool ok = false;
-      const QByteArray text = s_.sliced(digits, pos_ - digits).toByteArray();
+      const QByteArrayView text = s_.sliced(digits, pos_ - digits);
       const int64_t v = int64_t(text.toULongLong(&ok, 16));
       if (!ok || text.size() > 16) Malformed("bad hexadecimal number");
       return TSeValue::Integer(s_[start] == '-' ? -v : v);
@@ -561,7 +619,7 @@ class TTextReader {
         break;
       }
     }
-    const QByteArray text = s_.sliced(start, pos_ - start).toByteArray();
+    const QByteArrayView text = s_.sliced(start, pos_ - start);
     bool ok = false;
     if (isFloat) {
       TSeValue v;
@@ -577,6 +635,7 @@ class TTextReader {
 
   QByteArrayView s_;
   qsizetype pos_ = 0;
+  bool borrow_;
 };
 
 void PutTextString(QByteArray& out, const QString& s) {
@@ -641,7 +700,21 @@ void PutTextValue(QByteArray& out, const TSeValue& v, const QByteArray& indent) 
 
 }  // namespace
 
-TSeComponent ReadComponentText(QByteArrayView text) { return TTextReader(text).Object(0); }
+TSeComponent ReadComponentText(QByteArrayView text) {
+  TSeComponent c;
+  ReadComponentInto(c, text, false, false);
+  return c;
+}
+
+void ReadComponentInto(TSeComponent& out, QByteArrayView form, bool binary, bool borrow) {
+  if (binary) {
+    TBinaryReader reader(form, borrow);
+    if (reader.Reader().Bytes(4) != QByteArrayView("TPF0")) Malformed("no TPF0 signature");
+    reader.Component(0, out);
+  } else {
+    TTextReader(form, borrow).Object(0, out);
+  }
+}
 
 QByteArray WriteComponentText(const TSeComponent& component) {
   QByteArray out("object ");

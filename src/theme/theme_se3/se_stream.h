@@ -56,6 +56,10 @@ struct TSeComponent {
 TSeComponent ReadComponentBinary(QByteArrayView data);
 QByteArray WriteComponentBinary(const TSeComponent& component);
 TSeComponent ReadComponentText(QByteArrayView text);
+// Either form into out, reusing its storage. With borrow, out's byte fields (names,
+// identifiers, binary values of the binary form) look into form rather than holding
+// copies, and out must not be used once form is gone.
+void ReadComponentInto(TSeComponent& out, QByteArrayView form, bool binary, bool borrow);
 // The text form with CR LF line ends, as the binary form converted to text gives it.
 QByteArray WriteComponentText(const TSeComponent& component);
 
