@@ -1,6 +1,7 @@
 // Button pictures drawn with QPainter on a 16 x 16 grid.
 #include "button_images.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -42,6 +43,28 @@ void Arrow(QPainter& p, bool down, const QColor& c) {
   p.drawRect(QRectF(11, down ? 1 : 10, 2, 5));
 }
 
+// The white question mark of the help picture as the coverage of each of its
+// pixels (0 none, 255 all): a bold sans-serif "?" of 12 pixels, kept as pixels
+// so that the picture needs no font loaded to be drawn.
+constexpr int kMarkWidth = 7, kMarkHeight = 9;
+constexpr uchar kQuestionMark[kMarkHeight][kMarkWidth] = {
+    {0, 102, 211, 246, 233, 157, 10}, {0, 172, 214, 172, 239, 255, 129}, {0, 36, 0, 0, 129, 255, 159},
+    {0, 0, 0, 36, 231, 255, 79},      {0, 0, 24, 229, 255, 114, 0},      {0, 0, 98, 248, 182, 0, 0},
+    {0, 0, 19, 44, 28, 0, 0},         {0, 0, 116, 255, 168, 0, 0},       {0, 0, 116, 255, 168, 0, 0},
+};
+
+QImage QuestionMark() {
+  QImage mark(kMarkWidth, kMarkHeight, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < kMarkHeight; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(mark.scanLine(y));
+    for (int x = 0; x < kMarkWidth; ++x) {
+      const uchar a = kQuestionMark[y][x];
+      line[x] = qRgba(a, a, a, a);  // white, premultiplied
+    }
+  }
+  return mark;
+}
+
 QPixmap Draw(int index) {
   QPixmap pm(16, 16);
   pm.fill(Qt::transparent);
@@ -61,18 +84,12 @@ QPixmap Draw(int index) {
       p.drawEllipse(QPointF(0, 0), 2, 2);
       break;
     }
-    case 3: {  // help: a question mark in a circle
+    case 3:  // help: a question mark in a circle
       p.setPen(Qt::NoPen);
       p.setBrush(kBlue);
       p.drawEllipse(QRectF(1, 1, 14, 14));
-      QFont f = p.font();
-      f.setPixelSize(12);
-      f.setBold(true);
-      p.setFont(f);
-      p.setPen(Qt::white);
-      p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+      p.drawImage(QPoint(4, 3), QuestionMark());
       break;
-    }
     case 6: Folder(p, true); break;
     case 8:  // stop
       p.setPen(QPen(kRed.darker(130), 1));

@@ -1,10 +1,12 @@
 // The main window's controls and their places: a column of page buttons on
 // the left, the Batch and Options pages on the right. Layout only.
+#include <algorithm>
+#include <cctype>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -90,7 +92,11 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, c
   b->setObjectName(QLatin1String(name));
   b->setToolTip(hint);
   // A caption without a word ("...") says nothing read aloud: the hint names the button.
-  if (!caption.contains(QRegularExpression(QStringLiteral("\\w")))) b->setAccessibleName(hint);
+  // A word has a letter, a digit or "_" (the ASCII ones, as the captions are).
+  const bool word = std::any_of(caption.begin(), caption.end(), [](QChar c) {
+    return c.unicode() < 128 && (std::isalnum(c.unicode()) || c == u'_');
+  });
+  if (!word) b->setAccessibleName(hint);
   b->setFixedSize(size);
   if (image >= 0) b->SetGlyph(ButtonImage(image).pixmap(16, 16).toImage());
   return b;

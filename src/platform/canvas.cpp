@@ -265,10 +265,10 @@ void TCanvas::FillDevice(const TRect& deviceRect, TColor color) {
     });
     return;
   }
-  PaintShape(deviceRect.Offset(origin_.X, origin_.Y), [&](QImage& layer, QPoint at) {
-    LayerPainter p(layer, at, origin_);
-    p.fillRect(deviceRect.Offset(origin_.X, origin_.Y).ToQRect(), ToQColor(color));
-  });
+  // An opaque solid fill needs no layer: it goes straight onto the device, clipped.
+  const TRect dev = DrawableBounds(deviceRect);
+  if (dev.IsEmpty()) return;
+  WithDevicePainter([&](QPainter& p) { p.fillRect(dev.ToQRect(), ToQColor(color)); });
 }
 
 // Bresenham from a towards b; b itself is left out, as the platform's lines do.

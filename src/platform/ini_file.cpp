@@ -7,6 +7,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <optional>
 #include <string>
 
 #include "app_error.h"
@@ -17,26 +18,49 @@ namespace {
 // Settings files are small; a file larger than this is not a settings file.
 constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
 
-bool LoadIni(const QString& fileName, CSimpleIniA& ini) {
+// The file's bytes, or nothing when it is missing, unreadable or too large.
+std::optional<QByteArray> ReadIniBytes(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (f.size() > kMaxIniBytes) return std::nullopt;
+  return f.readAll();
+}
+
+void Configure(CSimpleIniA& ini) {
   ini.SetUnicode(false);
   ini.SetMultiKey(false);
   // key=value, as the file's other readers and writers write it; reading
   // takes blanks around "=" as well.
   ini.SetSpaces(false);
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  if (f.size() > kMaxIniBytes) return false;
-  const QByteArray bytes = f.readAll();
+}
+
+bool LoadIniBytes(const QByteArray& bytes, CSimpleIniA& ini) {
+  Configure(ini);
   return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
+}
+
+bool LoadIni(const QString& fileName, CSimpleIniA& ini) {
+  const std::optional<QByteArray> bytes = ReadIniBytes(fileName);
+  if (!bytes) {
+    Configure(ini);
+    return false;
+  }
+  return LoadIniBytes(*bytes, ini);
 }
 
 }  // namespace
 
 TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
+TIniFile TIniFile::Snapshot(const QString& fileName) {
+  TIniFile snapshot(fileName);
+  snapshot.bytes_ = std::make_shared<const QByteArray>(ReadIniBytes(fileName).value_or(QByteArray()));
+  return snapshot;
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
   CSimpleIniA ini;
-  if (!LoadIni(fileName_, ini)) return def;
+  if (!(bytes_ ? LoadIniBytes(*bytes_, ini) : LoadIni(fileName_, ini))) return def;
   const char* v = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
   if (!v) return def;
   // Values are file names among others: kept as their bytes, reversibly.
@@ -60,9 +84,15 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int def) c
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  WriteStrings({{section, key, value}});
+}
+
+void TIniFile::WriteStrings(const std::vector<TIniValue>& values) {
+  if (values.empty()) return;
   CSimpleIniA ini;
   LoadIni(fileName_, ini);  // a missing or unreadable file starts empty
-  ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), EncodeFileName(value).constData());
+  for (const TIniValue& v : values)
+    ini.SetValue(v.Section.toUtf8().constData(), v.Key.toUtf8().constData(), EncodeFileName(v.Value).constData());
   std::string out;
   if (ini.Save(out) < 0) throw EAppError(QStringLiteral("Cannot write ") + fileName_);
   // Written to a temporary and renamed, so a full disk never leaves half a file.

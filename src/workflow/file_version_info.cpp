@@ -24,11 +24,18 @@ QString FileTypeText(quint32 type, quint32 subtype) {
   }
 }
 
-void GetFileVersionRecord(const QString& path, TFileVersionInfo& info) {
-  info = TFileVersionInfo();
+QString ShellTypeName(const QString& path) {
   const QMimeType mime = QMimeDatabase().mimeTypeForFile(path);
-  if (mime.isValid()) info.ShellTypeName = mime.comment().left(80);
+  return mime.isValid() ? mime.comment().left(80) : QString();
+}
 
+void GetFileVersionRecord(const QString& path, TFileVersionInfo& info) {
+  GetFileVersionStrings(path, info);
+  info.ShellTypeName = ShellTypeName(path);
+}
+
+void GetFileVersionStrings(const QString& path, TFileVersionInfo& info) {
+  info = TFileVersionInfo();
   if (!IsExecutableFile(path)) return;
   const std::optional<TVersionResource> res = ReadVersionResource(path);
   if (!res) return;

@@ -122,7 +122,9 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
   CompileOutputPatterns();
   InstallErrorHandler();
 
-  GetFileVersionRecord(executablePath_, VersionInfo_);
+  // The caption needs the version strings only, not the MIME database.
+  GetFileVersionStrings(executablePath_, VersionInfo_);
+  shellTypeRead_ = false;
   Settings_ = std::make_unique<TIniFile>(settingsFile_);
   TitleText_ = QStringLiteral("Sonolift ") + VersionInfo_.ProductVersion;
   view_.SetCaption(TitleText_);
@@ -146,6 +148,14 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     btnBatchClick();
 }
 
+const TFileVersionInfo& TfrmMain::VersionInfo() const {
+  if (!shellTypeRead_) {
+    VersionInfo_.ShellTypeName = ShellTypeName(executablePath_);
+    shellTypeRead_ = true;
+  }
+  return VersionInfo_;
+}
+
 void TfrmMain::InstallErrorHandler() {
   SetApplicationErrorHandler([this, alive = alive_](const QString& message) {
     if (*alive) AppException(message);
@@ -161,13 +171,12 @@ QString TfrmMain::SelectedText(const QStringList& list, int index) const {
 void TfrmMain::ReadSettings() {
   // A new user (no settings file yet) starts from the settings shipped beside
   // the program, when there are such; a file of the user's own always wins.
-  const TIniFile* from = Settings_.get();
-  std::unique_ptr<TIniFile> seed;
+  // Read once: every key below comes from the same reading of the file.
   const QString shipped = programDir_ + QStringLiteral("strings.ini");
-  if (!PathExists(settingsFile_) && IsRegularFile(shipped) && !SameFileOnDisk(shipped, settingsFile_)) {
-    seed = std::make_unique<TIniFile>(shipped);
-    from = seed.get();
-  }
+  const bool seeded =
+      !PathExists(settingsFile_) && IsRegularFile(shipped) && !SameFileOnDisk(shipped, settingsFile_);
+  const TIniFile snapshot = TIniFile::Snapshot(seeded ? shipped : settingsFile_);
+  const TIniFile* from = &snapshot;
   // One block: the first error ends it and what was read so far stays.
   try {
     auto select = [](int v, const QStringList& list) { return v >= 0 && v < list.size() ? v : 0; };
@@ -216,25 +225,29 @@ bool TfrmMain::FormClose() {
 void TfrmMain::FormDestroy() {
   try {
     if (Settings_) {
-      Settings_->WriteInteger(kSection, QStringLiteral("nNaming"), NamingMode_);
-      Settings_->WriteInteger(kSection, QStringLiteral("bOverWrite"), OverWrite_ ? -1 : 0);
-      Settings_->WriteString(kSection, QStringLiteral("strOutputDir"), OutputDir_);
-      Settings_->WriteInteger(kSection, QStringLiteral("cbAudioSampleRate"), view_.SampleRateIndex());
-      Settings_->WriteInteger(kSection, QStringLiteral("cbAudioBitRate"), view_.BitRateIndex());
-      Settings_->WriteInteger(kSection, QStringLiteral("cbFileFormat"), view_.FormatIndex());
-      Settings_->WriteInteger(kSection, QStringLiteral("ckMono"), view_.Mono() ? 1 : 0);
-      Settings_->WriteInteger(kOwnSection, QStringLiteral("CopyAudio"), CopyAudio ? 1 : 0);
-      Settings_->WriteInteger(kOwnSection, QStringLiteral("Jobs"), Jobs);
-      Settings_->WriteInteger(kOwnSection, QStringLiteral("SkipExisting"), SkipExisting ? 1 : 0);
+      // All in one writing of the file.
+      std::vector<TIniValue> values;
+      const auto number = [](int v) { return QString::number(v); };
+      values.push_back({kSection, QStringLiteral("nNaming"), number(NamingMode_)});
+      values.push_back({kSection, QStringLiteral("bOverWrite"), number(OverWrite_ ? -1 : 0)});
+      values.push_back({kSection, QStringLiteral("strOutputDir"), OutputDir_});
+      values.push_back({kSection, QStringLiteral("cbAudioSampleRate"), number(view_.SampleRateIndex())});
+      values.push_back({kSection, QStringLiteral("cbAudioBitRate"), number(view_.BitRateIndex())});
+      values.push_back({kSection, QStringLiteral("cbFileFormat"), number(view_.FormatIndex())});
+      values.push_back({kSection, QStringLiteral("ckMono"), number(view_.Mono() ? 1 : 0)});
+      values.push_back({kOwnSection, QStringLiteral("CopyAudio"), number(CopyAudio ? 1 : 0)});
+      values.push_back({kOwnSection, QStringLiteral("Jobs"), number(Jobs)});
+      values.push_back({kOwnSection, QStringLiteral("SkipExisting"), number(SkipExisting ? 1 : 0)});
       if (const std::optional<TWindowLayout> layout = view_.WindowLayout()) {
         if (!layout->Size.isEmpty()) {
-          Settings_->WriteInteger(kOwnSection, QStringLiteral("WindowWidth"), layout->Size.width());
-          Settings_->WriteInteger(kOwnSection, QStringLiteral("WindowHeight"), layout->Size.height());
+          values.push_back({kOwnSection, QStringLiteral("WindowWidth"), number(layout->Size.width())});
+          values.push_back({kOwnSection, QStringLiteral("WindowHeight"), number(layout->Size.height())});
         }
         QStringList widths;
         for (int w : layout->Columns) widths << QString::number(w);
-        if (!widths.isEmpty()) Settings_->WriteString(kOwnSection, QStringLiteral("ColumnWidths"), widths.join(u','));
+        if (!widths.isEmpty()) values.push_back({kOwnSection, QStringLiteral("ColumnWidths"), widths.join(u',')});
       }
+      Settings_->WriteStrings(values);
     }
   } catch (...) {
   }

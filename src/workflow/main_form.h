@@ -107,7 +107,8 @@ class TfrmMain {
   TPage CurrentPage() const { return CurrentPage_; }
   const QString& TitleText() const { return TitleText_; }
   const TMediaFacts& Facts() const { return facts_; }
-  const TFileVersionInfo& VersionInfo() const { return VersionInfo_; }
+  // The program file's version record; its type name is looked up when first asked.
+  const TFileVersionInfo& VersionInfo() const;
   TRedirector* Runner() const { return Runner_.get(); }
   const TIniFile* Settings() const { return Settings_.get(); }
 
@@ -190,7 +191,8 @@ class TfrmMain {
 
   std::unique_ptr<TIniFile> Settings_;
   std::unique_ptr<TRedirector> Runner_;
-  TFileVersionInfo VersionInfo_;
+  mutable TFileVersionInfo VersionInfo_;
+  mutable bool shellTypeRead_ = false;
   QString TitleText_;
   QString OutputDir_;
   bool OverWrite_ = false;

@@ -104,6 +104,40 @@ class FormTest : public ::testing::Test {
   TTeForm* form = nullptr;
 };
 
+// A repaint of some parts of the window (the caption strip when a button turns hot,
+// the bottom strip, the four frame strips around the client, any rectangle) paints
+// them as painting the whole does, under each theme kind and the graphite theme.
+TEST_F(FormTest, PartsRepaintedAloneMatchTheWholeWindowPainted) {
+  std::vector<ThemeKind> kinds = ThemeKinds();
+  kinds.push_back({"Graphite", [] {
+                     return ThemeManager().LoadThemeFromFile(QStringLiteral(SONOLIFT_THEMES_DIR "/sonolift-graphite.theme"));
+                   }});
+  for (const ThemeKind& kind : kinds) {
+    SCOPED_TRACE(kind.Name);
+    ASSERT_TRUE(MakeCurrent(kind.Make()) || kind.Name == std::string("classic"));
+    form->ApplyFrame();
+    form->SetCaption(QStringLiteral("A caption long enough to be cut short at the buttons"));
+    const QImage whole = Grab(*window);
+    const TRect c = form->GetFrameClientRect();
+    const int w = window->width(), h = window->height();
+    const QRegion strips = QRegion(0, 0, w, h) - c.ToQRect();
+    // A shaped window paints only inside its shape.
+    const QRegion shape = window->mask().isEmpty() ? QRegion(0, 0, w, h) : window->mask();
+    for (const QRegion& asked : {strips, QRegion(0, 0, w, c.Top), QRegion(0, c.Bottom, w, h - c.Bottom),
+                                 QRegion(3, 2, w / 2, h - 5)}) {
+      const QRegion parts = asked & shape;
+      QImage painted(window->size(), QImage::Format_RGB32);
+      painted.fill(Qt::magenta);
+      // The region's top left lands on the offset given.
+      window->render(&painted, parts.boundingRect().topLeft(), parts, QWidget::DrawWindowBackground);
+      for (const QRect& r : parts)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          for (int x = r.left(); x <= r.right(); ++x)
+            ASSERT_EQ(painted.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y;
+    }
+  }
+}
+
 // Every frame area answers its code under each theme kind; the client is 0.
 TEST_F(FormTest, HitTestNamesEveryFrameArea) {
   for (const ThemeKind& kind : ThemeKinds()) {

@@ -611,6 +611,11 @@ TEST(MsuxBuild, ShiftsStartFromThePristineCopy) {
   auto theme = Build(QLatin1String(kFullTheme), Images({{"P_BMP", 2, 2, 0xFF804020}}));
   const TteColor original = theme->Images().Items(0)->GetPixel(0, 0);
   const TColor sysWindow = theme->SysColors().GetSysColor(SysColor(COLOR_WINDOW));
+  // Never shifted, the theme is as built and needs no copy to rebuild from.
+  EXPECT_FALSE(theme->HasPristineCopy());
+  theme->SetDeltaHueBrightness(0, 0);
+  EXPECT_FALSE(theme->HasPristineCopy());
+  EXPECT_EQ(theme->Images().Items(0)->GetPixel(0, 0), original);
 
   TteBitmap once;
   once.SetSize(1, 1);
@@ -619,6 +624,8 @@ TEST(MsuxBuild, ShiftsStartFromThePristineCopy) {
   once.ChangeBrightness(-10);
 
   theme->SetDeltaHueBrightness(40, -10);
+  EXPECT_TRUE(theme->HasPristineCopy());
+  EXPECT_EQ(theme->CopyBuilt(), nullptr) << "a shifted theme is not as built";
   const TteColor shifted = theme->Images().Items(0)->GetPixel(0, 0);
   EXPECT_EQ(shifted, once.GetPixel(0, 0));
   theme->SetDeltaHue(0);
@@ -634,6 +641,16 @@ TEST(MsuxBuild, ShiftsStartFromThePristineCopy) {
   EXPECT_EQ(theme->Images().Items(0)->GetPixel(0, 0), original);
   EXPECT_EQ(theme->SysColors().GetSysColor(SysColor(COLOR_WINDOW)), sysWindow);
   EXPECT_EQ(theme->Object(kmsButtonPushbutton)->TextColor, RGB(1, 2, 3));
+
+  // A copy of a theme never shifted shifts from its own images as built, and back.
+  auto fresh = Build(QLatin1String(kFullTheme), Images({{"P_BMP", 2, 2, 0xFF804020}}));
+  std::unique_ptr<TTeThemeMsStyles> copy = fresh->CopyBuilt();
+  ASSERT_NE(copy, nullptr);
+  copy->SetDeltaHueBrightness(40, -10);
+  EXPECT_EQ(copy->Images().Items(0)->GetPixel(0, 0), shifted);
+  EXPECT_EQ(fresh->Images().Items(0)->GetPixel(0, 0), original) << "the original is left as it was";
+  copy->SetDeltaHueBrightness(0, 0);
+  EXPECT_EQ(copy->Images().Items(0)->GetPixel(0, 0), original);
 }
 
 // ---- painting

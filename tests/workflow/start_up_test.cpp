@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "app_error.h"
 #include "file_version_info.h"
 #include "file_names.h"
 #include "ini_file.h"
@@ -28,6 +29,9 @@ TEST_F(WorkflowTest, FirstStartTakesTheDefaults) {
   EXPECT_EQ(ctl->OutputDir(), Docs());
   EXPECT_EQ(view.caption, "Sonolift " SONOLIFT_VERSION);
   EXPECT_EQ(ctl->CurrentPage(), TPage::None);
+  // The program file's type name is there when asked for.
+  EXPECT_EQ(ctl->VersionInfo().ProductVersion, SONOLIFT_VERSION);
+  EXPECT_FALSE(ctl->VersionInfo().ShellTypeName.isEmpty());
 }
 
 TEST_F(WorkflowTest, StoredValuesAreClampedReadAndWrittenBackInTheirForms) {
@@ -163,9 +167,18 @@ TEST(VersionInfo, ReadsTheProgramsOwnSectionAndNothingFromOtherFiles) {
   EXPECT_EQ(info.FileTypeText, "Application");
   EXPECT_FALSE(info.IsDebug);
 
+  // What the program reads of itself at start: the same strings, no type name.
+  TFileVersionInfo strings;
+  GetFileVersionStrings(QCoreApplication::applicationFilePath(), strings);
+  EXPECT_TRUE(strings.ShellTypeName.isEmpty());
+  EXPECT_EQ(strings.ProductVersion, info.ProductVersion);
+  EXPECT_EQ(strings.CompanyName, info.CompanyName);
+  EXPECT_EQ(strings.FileTypeText, info.FileTypeText);
+
   GetFileVersionRecord("/bin/sh", info);  // an executable without our section
   EXPECT_TRUE(info.ProductVersion.isEmpty());
   EXPECT_FALSE(info.ShellTypeName.isEmpty());
+  EXPECT_EQ(ShellTypeName("/bin/sh"), info.ShellTypeName);
 
   EXPECT_EQ(FileTypeText(3, 9), "Sound Driver");
   EXPECT_EQ(FileTypeText(3, 11), "");
@@ -242,4 +255,47 @@ TEST_F(WorkflowTest, AnOutputFolderWhoseNameIsNotUtf8IsKept) {
   ctl->FormDestroy();
   EXPECT_TRUE(ReadText(settingsFile).contains("strOutputDir=" + raw + "/\n"));
   ::rmdir(raw.constData());
+}
+
+TEST(SettingsFile, ManyValuesInOneWritingGiveTheFileOfOneByOneWrites) {
+  QTemporaryDir tmp;
+  const QByteArray start = "; kept\n[Common]\nnNaming = 1\nother=x\n\n[Sonolift]\nJobs=3\n";
+  const std::vector<TIniValue> values = {{"common", "nNaming", "0"},    {"Sonolift", "Jobs", "2"},
+                                         {"New", "Key", "v"},           {"Common", "strOutputDir", "/a b/"},
+                                         {"COMMON", "NNAMING", "-1"}};
+  const QString oneByOne = tmp.filePath("one.ini"), together = tmp.filePath("all.ini");
+  for (const QString& f : {oneByOne, together}) {
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(start);
+  }
+  TIniFile one(oneByOne);
+  for (const TIniValue& v : values) one.WriteString(v.Section, v.Key, v.Value);
+  TIniFile(together).WriteStrings(values);
+  QFile a(oneByOne), b(together);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  const QByteArray written = b.readAll();
+  EXPECT_EQ(a.readAll(), written);
+  EXPECT_TRUE(written.contains("; kept")) << written.constData();
+  EXPECT_EQ(TIniFile(together).ReadInteger("Common", "nNaming", 5), -1);
+
+  // No values: the file is left as it is, a missing one is not made.
+  TIniFile(tmp.filePath("none.ini")).WriteStrings({});
+  EXPECT_FALSE(QFile::exists(tmp.filePath("none.ini")));
+  // A file that cannot be written is said.
+  EXPECT_THROW(TIniFile(tmp.filePath("no/such/folder.ini")).WriteStrings(values), EAppError);
+}
+
+TEST(SettingsFile, ASnapshotAnswersFromTheFileAsItWasRead) {
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath("s.ini");
+  TIniFile(path).WriteStrings({{"Common", "nNaming", "1"}, {"Common", "strOutputDir", "/x/"}});
+  const TIniFile snapshot = TIniFile::Snapshot(path);
+  TIniFile(path).WriteString("Common", "nNaming", "0");
+  EXPECT_EQ(snapshot.ReadInteger("Common", "nNaming", 7), 1);
+  EXPECT_EQ(snapshot.ReadString("common", "STROUTPUTDIR", ""), "/x/");
+  EXPECT_EQ(snapshot.ReadString("Common", "missing", "def"), "def");
+  EXPECT_EQ(TIniFile(path).ReadInteger("Common", "nNaming", 7), 0);
+  // A missing file reads as empty: every key gives its default.
+  EXPECT_EQ(TIniFile::Snapshot(tmp.filePath("gone.ini")).ReadInteger("Common", "nNaming", 7), 7);
 }

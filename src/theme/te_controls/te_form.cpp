@@ -548,19 +548,41 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   if (w <= 0 || h <= 0) return;
   const QRegion region = e->region() & QRect(0, 0, w, h);
   if (region.isEmpty()) return;
-  // One frame-sized bitmap, kept while the size stays; only the parts Qt asks
-  // for (usually the four frame strips) are painted and handed over.
-  if (buffer_.Width() != w || buffer_.Height() != h) {
-    buffer_.SetSize(w, h);
-    buffer_.Fill(0xFF000000u);
-  }
-  TCanvas& canvas = buffer_.Canvas();
   const TRect client = GetFrameClientRect();
   const QSize frame = FrameSize();
   const bool composed = !background_.Empty() && background_.Width() == w && background_.Height() == h;
+  const int band = ShadowBand();
+  if (band <= 0 && !(blending_.Enabled() && composed)) {
+    // Nothing to compose with the screen under the window: each part Qt asks for
+    // (usually the four frame strips) is painted in a bitmap of its own size.
+    buffer_.Clear();
+    QPainter painter(form_);
+    for (const QRect& r : region) {
+      TteBitmap part;
+      part.SetSize(r.width(), r.height());
+      part.Fill(0xFF000000u);
+      TCanvas& canvas = part.Canvas();
+      canvas.SetOrigin({r.x(), r.y()});
+      PaintParts(canvas, QRegion(r), client, frame);
+      painter.translate(r.topLeft());
+      DrawOpaque(painter, part, QRect(QPoint(0, 0), r.size()));
+      painter.resetTransform();
+    }
+    return;
+  }
+  // Composed: one frame-sized bitmap, kept while the size stays; only the parts
+  // Qt asks for are painted and handed over (all of it when the bitmap is new, as
+  // the translucent frame is blended whole).
+  QRegion painted = region;
+  if (buffer_.Width() != w || buffer_.Height() != h) {
+    buffer_.SetSize(w, h);
+    buffer_.Fill(0xFF000000u);
+    painted = QRegion(0, 0, w, h);
+  }
+  TCanvas& canvas = buffer_.Canvas();
   // The shadow first; the frame painted afterwards covers all of it inside the
   // frame, so it stays only in the band beyond the frame's right and bottom edges.
-  if (const int band = ShadowBand(); band > 0) {
+  if (band > 0) {
     if (composed) {
       PaintShadow(buffer_, {w, h, frame.width(), client, band}, background_);
     } else {
@@ -569,11 +591,7 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
       buffer_.FillRect({0, frame.height(), w, h}, kShadowColor | 0xFF000000u);
     }
   }
-  canvas.SetClipRegion((region & QRect(QPoint(0, 0), frame)) - client.ToQRect());
-  PaintFrame(canvas);
-  canvas.SetClipRegion(region & client.ToQRect());
-  PaintClient(canvas, client);
-  canvas.ResetClip();
+  PaintParts(canvas, painted, client, frame);
   if (blending_.Enabled() && composed) {
     const uint8_t value = uint8_t(blending_.Value());
     BlendFrame(buffer_, frame.width(), frame.height(), client, value, background_);
@@ -582,6 +600,14 @@ void TTeDefaultForm::PaintEvent(QPaintEvent* e) {
   }
   QPainter painter(form_);
   for (const QRect& r : region) DrawOpaque(painter, buffer_, r);
+}
+
+void TTeDefaultForm::PaintParts(TCanvas& canvas, const QRegion& region, const TRect& client, QSize frame) {
+  canvas.SetClipRegion((region & QRect(QPoint(0, 0), frame)) - client.ToQRect());
+  PaintFrame(canvas);
+  canvas.SetClipRegion(region & client.ToQRect());
+  PaintClient(canvas, client);
+  canvas.ResetClip();
 }
 
 void TTeDefaultForm::Render(TTeFormRenderEvent* e) {

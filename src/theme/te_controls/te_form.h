@@ -243,6 +243,8 @@ class TTeDefaultForm : public TTeHook {
   void SetHot(int area);
   void UpdateCursor(int area);
   void PaintEvent(QPaintEvent* e);
+  // The frame and the client within region (window coordinates) into canvas.
+  void PaintParts(TCanvas& canvas, const QRegion& region, const TRect& client, QSize frame);
   // The client background: OnPaintBackground (with DisabledNCArea), OnPaint or PaintClientBackground.
   void PaintClient(TCanvas& canvas, const TRect& client);
   void Render(TTeFormRenderEvent* e);
@@ -320,7 +322,7 @@ class TTeDefaultForm : public TTeHook {
   std::unique_ptr<QMenu> systemActions_;
   std::unique_ptr<TTePopupMenu> systemMenu_;
   std::unique_ptr<TteTheme> classic_;
-  TteBitmap buffer_;
+  TteBitmap buffer_;  // the composed window (shadow, translucency), kept while the size stays
   bool animating_ = false;
   bool applyingOptions_ = false;
   TteBitmap background_;  // the screen under the window, in window coordinates

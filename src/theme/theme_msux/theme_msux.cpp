@@ -369,9 +369,11 @@ void TTeThemeMsStyles::FinishBuild() {
   SMCaptionBarHeight = ParseInt(SysMetric("SMCaptionBarHeight", "17"), 17);
   BorderWidth = ParseInt(SysMetric("BorderWidth", "4"), 4);
   SMBorderWidth = ParseInt(SysMetric("SMBorderWidth", "3"), 3);
-  if (!pristine_) KeepPristineCopy();
   const int hue = DeltaHue(), brightness = DeltaBrightness();
   if (hue != 0 || brightness != 0) {
+    // Until a first shift the images are as built: the copy to rebuild from is
+    // taken then, not for every theme that is never shifted.
+    if (!pristine_) KeepPristineCopy();
     for (int i = 0; i < images_.Count(); ++i) {
       images_.Items(i)->ChangeHue(hue);
       images_.Items(i)->ChangeBrightness(brightness);
@@ -387,7 +389,7 @@ void TTeThemeMsStyles::FinishBuild() {
 }
 
 std::unique_ptr<TTeThemeMsStyles> TTeThemeMsStyles::CopyBuilt() const {
-  if (DeltaHue() != 0 || DeltaBrightness() != 0 || !pristine_) return nullptr;
+  if (DeltaHue() != 0 || DeltaBrightness() != 0) return nullptr;
   auto copy = std::make_unique<TTeThemeMsStyles>();
   copy->ClearContent();
   copy->Name = Name;

@@ -248,8 +248,9 @@ class TTeThemeMsStyles : public TteTheme {
   TFont MenuFont, StatusFont, MsgBoxFont;
 
   // The theme as it was right after its first build, before any hue or brightness
-  // shift (name, INI text and images, as a save and load would give them back); every
-  // rebuild starts from it.
+  // shift (name, INI text and images, as a save and load would give them back), taken
+  // at the first shift; every rebuild starts from it. Unshifted, the theme is as built
+  // and keeps no copy.
   bool HasPristineCopy() const { return pristine_ != nullptr; }
   void ClearPristineCopy() { pristine_.reset(); }
 
@@ -287,7 +288,7 @@ class TTeThemeMsStyles : public TteTheme {
   TteBitmapList images_;
   std::array<std::unique_ptr<TmsuxThemeObject>, kMsuxSectionCount> objects_;
   struct Pristine;
-  // Takes the pristine copy of what was just built.
+  // Takes the pristine copy of what was just built, before it is shifted.
   void KeepPristineCopy();
   // Puts the pristine content back in place of the present one.
   void RestorePristineCopy();
