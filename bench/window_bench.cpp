@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QTest>
 #include <QWindow>
+#include <sys/resource.h>
 
 #include "file_list_view.h"
 #include "main_window.h"
@@ -27,6 +28,27 @@
 #include "te_control_base.h"
 
 namespace {
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Page faults per iteration beside the times: a buffer allocated and freed on every
+// paint costs the kernel's mapping, zeroing and faulting, which instruction counts miss.
+class FaultCounter {
+ public:
+  explicit FaultCounter(benchmark::State& state) : state_(state), start_(MinorFaults()) {}
+  ~FaultCounter() {
+    state_.counters["faults"] =
+        benchmark::Counter(double(MinorFaults() - start_), benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  long start_;
+};
 
 // One full repaint; kept out of line so that a profiler can collect exactly this
 // (valgrind --tool=callgrind --toggle-collect='*PaintAll*').
@@ -46,6 +68,7 @@ void Repaint(benchmark::State& state, QWidget& window) {
   if (!window.isVisible() || !window.windowHandle() || !window.windowHandle()->isExposed())
     state.SkipWithError("the window is not exposed");
   const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+  FaultCounter faults(state);
   for (auto _ : state) PaintAll(window, widgets);
 }
 
@@ -95,6 +118,7 @@ void BM_FileListRepaintAfterPage(benchmark::State& state) {
   TFileListView* list = window.Widgets().lvFiles;
   TTeScrollBar* bar = list->VertInplaceBar()->Bar();
   const QList<QWidget*> widgets = list->findChildren<QWidget*>();
+  FaultCounter faults(state);
   for (auto _ : state) {
     if (bar->Position() + bar->PageSize() > bar->Max()) bar->Scroll(kscTop);
     bar->Scroll(kscPageDown);
@@ -134,6 +158,7 @@ void BM_PlainQtListRepaintAfterPage(benchmark::State& state) {
   QCoreApplication::processEvents();
   QScrollBar* bar = list->verticalScrollBar();
   const QList<QWidget*> widgets = list->findChildren<QWidget*>();
+  FaultCounter faults(state);
   for (auto _ : state) {
     if (bar->value() + bar->pageStep() > bar->maximum()) bar->setValue(bar->minimum());
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
