@@ -29,25 +29,30 @@
 
 namespace {
 
-long MinorFaults() {
+rusage Usage() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
+  return usage;
 }
 
-// Page faults per iteration beside the times: a buffer allocated and freed on every
-// paint costs the kernel's mapping, zeroing and faulting, which instruction counts miss.
-class FaultCounter {
+// Page faults and context switches per iteration beside the times: a buffer
+// allocated and freed on every paint costs the kernel's mapping, zeroing and
+// faulting, and drawing that Qt spreads over its worker threads costs waking
+// them; instruction counts miss both.
+class KernelCounters {
  public:
-  explicit FaultCounter(benchmark::State& state) : state_(state), start_(MinorFaults()) {}
-  ~FaultCounter() {
-    state_.counters["faults"] =
-        benchmark::Counter(double(MinorFaults() - start_), benchmark::Counter::kAvgIterations);
+  explicit KernelCounters(benchmark::State& state) : state_(state), start_(Usage()) {}
+  ~KernelCounters() {
+    const rusage end = Usage();
+    const auto perIteration = [](long n) { return benchmark::Counter(double(n), benchmark::Counter::kAvgIterations); };
+    state_.counters["faults"] = perIteration(end.ru_minflt - start_.ru_minflt);
+    state_.counters["switches"] =
+        perIteration(end.ru_nvcsw + end.ru_nivcsw - start_.ru_nvcsw - start_.ru_nivcsw);
   }
 
  private:
   benchmark::State& state_;
-  long start_;
+  rusage start_;
 };
 
 // One full repaint; kept out of line so that a profiler can collect exactly this
@@ -68,7 +73,7 @@ void Repaint(benchmark::State& state, QWidget& window) {
   if (!window.isVisible() || !window.windowHandle() || !window.windowHandle()->isExposed())
     state.SkipWithError("the window is not exposed");
   const QList<QWidget*> widgets = window.findChildren<QWidget*>();
-  FaultCounter faults(state);
+  KernelCounters counters(state);
   for (auto _ : state) PaintAll(window, widgets);
 }
 
@@ -118,7 +123,7 @@ void BM_FileListRepaintAfterPage(benchmark::State& state) {
   TFileListView* list = window.Widgets().lvFiles;
   TTeScrollBar* bar = list->VertInplaceBar()->Bar();
   const QList<QWidget*> widgets = list->findChildren<QWidget*>();
-  FaultCounter faults(state);
+  KernelCounters counters(state);
   for (auto _ : state) {
     if (bar->Position() + bar->PageSize() > bar->Max()) bar->Scroll(kscTop);
     bar->Scroll(kscPageDown);
@@ -158,7 +163,7 @@ void BM_PlainQtListRepaintAfterPage(benchmark::State& state) {
   QCoreApplication::processEvents();
   QScrollBar* bar = list->verticalScrollBar();
   const QList<QWidget*> widgets = list->findChildren<QWidget*>();
-  FaultCounter faults(state);
+  KernelCounters counters(state);
   for (auto _ : state) {
     if (bar->value() + bar->pageStep() > bar->maximum()) bar->setValue(bar->minimum());
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
