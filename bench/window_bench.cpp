@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QTest>
 #include <QWindow>
+#include <sys/resource.h>
 
 #include "file_list_view.h"
 #include "main_window.h"
@@ -27,6 +28,32 @@
 #include "te_control_base.h"
 
 namespace {
+
+rusage Usage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage;
+}
+
+// Page faults and context switches per iteration beside the times: a buffer
+// allocated and freed on every paint costs the kernel's mapping, zeroing and
+// faulting, and drawing that Qt spreads over its worker threads costs waking
+// them; instruction counts miss both.
+class KernelCounters {
+ public:
+  explicit KernelCounters(benchmark::State& state) : state_(state), start_(Usage()) {}
+  ~KernelCounters() {
+    const rusage end = Usage();
+    const auto perIteration = [](long n) { return benchmark::Counter(double(n), benchmark::Counter::kAvgIterations); };
+    state_.counters["faults"] = perIteration(end.ru_minflt - start_.ru_minflt);
+    state_.counters["switches"] =
+        perIteration(end.ru_nvcsw + end.ru_nivcsw - start_.ru_nvcsw - start_.ru_nivcsw);
+  }
+
+ private:
+  benchmark::State& state_;
+  rusage start_;
+};
 
 // One full repaint; kept out of line so that a profiler can collect exactly this
 // (valgrind --tool=callgrind --toggle-collect='*PaintAll*').
@@ -46,6 +73,7 @@ void Repaint(benchmark::State& state, QWidget& window) {
   if (!window.isVisible() || !window.windowHandle() || !window.windowHandle()->isExposed())
     state.SkipWithError("the window is not exposed");
   const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+  KernelCounters counters(state);
   for (auto _ : state) PaintAll(window, widgets);
 }
 
@@ -95,6 +123,7 @@ void BM_FileListRepaintAfterPage(benchmark::State& state) {
   TFileListView* list = window.Widgets().lvFiles;
   TTeScrollBar* bar = list->VertInplaceBar()->Bar();
   const QList<QWidget*> widgets = list->findChildren<QWidget*>();
+  KernelCounters counters(state);
   for (auto _ : state) {
     if (bar->Position() + bar->PageSize() > bar->Max()) bar->Scroll(kscTop);
     bar->Scroll(kscPageDown);
@@ -134,6 +163,7 @@ void BM_PlainQtListRepaintAfterPage(benchmark::State& state) {
   QCoreApplication::processEvents();
   QScrollBar* bar = list->verticalScrollBar();
   const QList<QWidget*> widgets = list->findChildren<QWidget*>();
+  KernelCounters counters(state);
   for (auto _ : state) {
     if (bar->value() + bar->pageStep() > bar->maximum()) bar->setValue(bar->minimum());
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);

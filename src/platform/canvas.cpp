@@ -193,24 +193,45 @@ void TCanvas::Composite(const QImage& layer, QPoint devicePos) {
                     });
     return;
   }
-  if (DeviceClip().intersected(QRect(devicePos, layer.size())).isEmpty()) return;
-  WithDevicePainter([&](QPainter& p) { p.drawImage(devicePos, layer); });
+  WithDevicePainter(Bounds(devicePos.x(), devicePos.y(), layer.width(), layer.height()),
+                    [&](QPainter& p) { p.drawImage(devicePos, layer); });
+}
+
+template <typename Use>
+void TCanvas::UseDevicePainter(Use&& use) {
+  if (painter_) {
+    use(*painter_);
+  } else if (image_) {
+    QPainter p(image_);
+    use(p);
+  }
 }
 
 template <typename Draw>
-void TCanvas::WithDevicePainter(Draw&& draw) {
-  auto run = [&](QPainter& p) {
+void TCanvas::WithDevicePainter(const TRect& deviceRect, Draw&& draw) {
+  if (DrawableBounds(deviceRect).IsEmpty()) return;
+  // One part at a time under a clip of that one rectangle: Qt copies and fills
+  // under a rectangular clip as blocks, but under a clip of many rectangles (a
+  // paint event's region) it works scan line by scan line and spreads the lines
+  // over its worker threads, which costs more in waking them than the drawing.
+  UseDevicePainter([&](QPainter& p) {
+    ForEachDrawable(deviceRect, [&](const TRect& part) {
+      p.save();
+      p.setClipRect(part.ToQRect(), Qt::IntersectClip);
+      draw(p);
+      p.restore();
+    });
+  });
+}
+
+template <typename Draw>
+void TCanvas::WithClippedDevicePainter(Draw&& draw) {
+  UseDevicePainter([&](QPainter& p) {
     p.save();
     if (clip_) p.setClipRegion(*clip_, Qt::IntersectClip);
     draw(p);
     p.restore();
-  };
-  if (painter_) {
-    run(*painter_);
-  } else if (image_) {
-    QPainter p(image_);
-    run(p);
-  }
+  });
 }
 
 template <typename Paint>
@@ -265,10 +286,16 @@ void TCanvas::FillDevice(const TRect& deviceRect, TColor color) {
     });
     return;
   }
-  // An opaque solid fill needs no layer: it goes straight onto the device, clipped.
-  const TRect dev = DrawableBounds(deviceRect);
-  if (dev.IsEmpty()) return;
-  WithDevicePainter([&](QPainter& p) { p.fillRect(dev.ToQRect(), ToQColor(color)); });
+  if (painter_) {
+    // An opaque colour replaces every pixel it covers: no layer is needed.
+    const QColor c = ToQColor(color);
+    WithDevicePainter(deviceRect, [&](QPainter& p) { p.fillRect(deviceRect.ToQRect(), c); });
+    return;
+  }
+  PaintShape(deviceRect.Offset(origin_.X, origin_.Y), [&](QImage& layer, QPoint at) {
+    LayerPainter p(layer, at, origin_);
+    p.fillRect(deviceRect.Offset(origin_.X, origin_.Y).ToQRect(), ToQColor(color));
+  });
 }
 
 // Bresenham from a towards b; b itself is left out, as the platform's lines do.
@@ -889,7 +916,9 @@ void TCanvas::BlendStretch(const TRect& dst, const QImage& source, const TRect& 
 
 void TCanvas::PaintImage(const TRect& d, const QImage& src, const QRect& srcRect,
                          QPainter::CompositionMode mode) {
-  WithDevicePainter([&](QPainter& p) {
+  // Under one clip for the whole picture: a stretched picture under a clip of
+  // one rectangle takes Qt's scaling routine, which samples other pixels.
+  WithClippedDevicePainter([&](QPainter& p) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setCompositionMode(mode);
     p.drawImage(d.ToQRect(), src, srcRect);

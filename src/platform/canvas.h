@@ -170,10 +170,17 @@ class TCanvas {
   // into a direct image; dashPos carries the dash pattern from segment to segment.
   void PlotDirect(TPoint a, TPoint b, uint32_t rgb, int& dashPos);
   void DrawPolyline(const TPoint* points, size_t count);
-  // Runs draw with the device's painter (or one opened on the image), clipped to the
-  // canvas clip; the painter's state is restored afterwards.
+  // Runs use with the device's painter, or with one opened on the image.
+  template <typename Use>
+  void UseDevicePainter(Use&& use);
+  // Runs draw with the device's painter (or one opened on the image) once for each
+  // part of deviceRect inside the device and the canvas clip, clipped to that part;
+  // the painter's state is restored afterwards.
   template <typename Draw>
-  void WithDevicePainter(Draw&& draw);
+  void WithDevicePainter(const TRect& deviceRect, Draw&& draw);
+  // The same once, under the canvas clip as a whole.
+  template <typename Draw>
+  void WithClippedDevicePainter(Draw&& draw);
   void FillDevice(const TRect& deviceRect, TColor color);
   void PlotLine(QImage& layer, QPoint layerOffset, TPoint a, TPoint b, uint32_t rgb, int& dashPos);
   void InvertPixel(int dx, int dy);

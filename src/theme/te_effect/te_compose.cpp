@@ -107,7 +107,13 @@ void DrawOpaque(QPainter& painter, TteBitmap& bitmap, const QRect& r) {
   bitmap.SetAlphaRect(255, TRect::FromQRect(r));
   const QImage view(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
                     qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
+  // Clipped to r alone, the copy is one block transfer. Under the paint event's
+  // clip of many rectangles Qt would blend it scan line by scan line and hand the
+  // lines to its worker threads, which costs more in waking them than the copy.
+  painter.save();
+  painter.setClipRect(r, Qt::IntersectClip);
   painter.drawImage(r.topLeft(), view, r);
+  painter.restore();
 }
 
 namespace {
