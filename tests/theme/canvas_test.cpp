@@ -321,8 +321,9 @@ TEST(Canvas, ShapesStraightIntoAnImageMatchTheSameThroughAPainter) {
       const QImage direct = DrawnOnImage(false, op, origin, clip);
       EXPECT_EQ(direct, DrawnOnImage(true, op, origin, clip))
           << name << ", origin " << origin.X << "," << origin.Y << (clip ? ", clipped" : "");
-      if (origin == TPoint{})
+      if (origin == TPoint{}) {
         EXPECT_NE(direct, DrawnOnImage(false, [](TCanvas&) {}, origin, clip)) << name << " drew nothing";
+      }
     }
 }
 
