@@ -214,6 +214,20 @@ bool WaitForFile(const QString& path) {
   return QFileInfo::exists(path);
 }
 
+// Starts the batch program with a shell script of the test's as its FFmpeg; MARK names the script's
+// mark files, and a settings file is given when asked.
+void StartWithFfmpegScript(QProcess& p, const QString& script, const QByteArray& text, const QString& mark,
+                           const QStringList& args, const QString& ini = QString()) {
+  ASSERT_TRUE(WriteFile(script, text));
+  QFile::setPermissions(script, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!ini.isEmpty()) env.insert("SONOLIFT_INI", ini);
+  env.insert("SONOLIFT_FFMPEG", script);
+  env.insert("MARK", mark);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(SONOLIFT_BATCH), args);
+}
+
 // True once the process holds a file in dir open (its output, named or not).
 bool WaitForOutputOpen(pid_t pid, const QString& dir) {
   for (int i = 0; i < 6000; ++i) {
@@ -612,23 +626,16 @@ TEST_F(BatchE2E, JobsFromTheSettingsRunSideBySide) {
   const QString ini = work.filePath("strings.ini");
   ASSERT_TRUE(WriteFile(ini, "[Sonolift]\nJobs=2\n"));
   const QString mark = work.filePath("mark");
-  const QString script = work.filePath("meeting-ffmpeg");
-  ASSERT_TRUE(WriteFile(script,
+  QProcess p;
+  StartWithFfmpegScript(p, work.filePath("meeting-ffmpeg"),
                         "#!/bin/sh\n"
                         "case \" $* \" in\n"
                         "  *\" -vn \"*) echo $$ >> \"$MARK.pids\"; i=0\n"
                         "    while [ \"$(wc -l < \"$MARK.pids\")\" -lt 2 ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done\n"
                         "    [ \"$(wc -l < \"$MARK.pids\")\" -ge 2 ] && echo met >> \"$MARK.met\" ;;\n"
                         "esac\n"
-                        "exec ffmpeg \"$@\"\n"));
-  QFile::setPermissions(script, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("SONOLIFT_INI", ini);
-  env.insert("SONOLIFT_FFMPEG", script);
-  env.insert("MARK", mark);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(SONOLIFT_BATCH), {"-o", outDir, clips->filePath("clip.mp4"), clips->filePath("clip.avi")});
+                        "exec ffmpeg \"$@\"\n",
+                        mark, {"-o", outDir, clips->filePath("clip.mp4"), clips->filePath("clip.avi")}, ini);
   ASSERT_TRUE(p.waitForFinished(300000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   QFile met(mark + ".met");
@@ -641,8 +648,8 @@ TEST_F(BatchE2E, JobsFromTheSettingsRunSideBySide) {
 // conversion has ended. Its line still comes after every file's line.
 TEST_F(BatchE2E, OneJobStartsWhileFilesAreAddedAndItsLineWaitsForTheirs) {
   const QString mark = work.filePath("mark");
-  const QString script = work.filePath("waiting-ffmpeg");
-  ASSERT_TRUE(WriteFile(script,
+  QProcess p;
+  StartWithFfmpegScript(p, work.filePath("waiting-ffmpeg"),
                         "#!/bin/sh\n"
                         "case \" $* \" in\n"
                         "  *\" -vn \"*) ffmpeg \"$@\"; s=$?; echo done >> \"$MARK.converted\"; exit $s ;;\n"
@@ -650,14 +657,8 @@ TEST_F(BatchE2E, OneJobStartsWhileFilesAreAddedAndItsLineWaitsForTheirs) {
                         "    while [ ! -e \"$MARK.converted\" ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done\n"
                         "    [ -e \"$MARK.converted\" ] && echo met > \"$MARK.met\" ;;\n"
                         "esac\n"
-                        "exec ffmpeg \"$@\"\n"));
-  QFile::setPermissions(script, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("SONOLIFT_FFMPEG", script);
-  env.insert("MARK", mark);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(SONOLIFT_BATCH), {"-o", outDir, clips->filePath("clip.mp4"), clips->filePath("clip.avi")});
+                        "exec ffmpeg \"$@\"\n",
+                        mark, {"-o", outDir, clips->filePath("clip.mp4"), clips->filePath("clip.avi")});
   ASSERT_TRUE(p.waitForFinished(300000));
   const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
   EXPECT_EQ(p.exitCode(), 0) << out.toStdString() << p.readAllStandardError().toStdString();
