@@ -67,11 +67,6 @@ void TConsoleView::HoldFinishedLines(bool hold) {
   if (!hold && !parallel_) FlushFinished(true);
 }
 
-void TConsoleView::SetProgress(int percent) {
-  batchPercent_ = percent;
-  if (interactive_ && controller_ && controller_->Busy()) DrawLive(controller_->JobIndex());
-}
-
 namespace {
 QString ShortName(const QString& path, int width) {
   QString name = PrintableFileName(path);
@@ -102,9 +97,8 @@ void TConsoleView::DrawLiveParallel() {
 void TConsoleView::DrawLive(int row) {
   if (row < 0 || row >= RowCount()) return;
   constexpr int kWidth = 20;
-  // The batch's share is the window's, or the sum of the rows when another
-  // controller runs the job.
-  const int percent = controller_ && controller_->Busy() ? batchPercent_ : int(BatchShare(*this) * 100);
+  // The jobs run in their own controllers: the batch's share is the sum of the rows.
+  const int percent = int(BatchShare(*this) * 100);
   const int filled = std::clamp(percent, 0, 100) * kWidth / 100;
   const QString bar = QString(filled, u'#') + QString(kWidth - filled, u'.');
   QString name = PrintableFileName(rows_[size_t(row)].file);

@@ -63,7 +63,8 @@ class TConsoleView : public IMainView {
   void ShowPage(TPage) override {}
   void SetInfoText(const QString&) override {}
   void SetStatusText(const QString&) override {}
-  void SetProgress(int percent) override;
+  // The live line sums the rows itself; the adding controller's share is not needed.
+  void SetProgress(int) override {}
   void SetBatchRunning(bool) override {}
   void SetCaption(const QString&) override {}
 
@@ -102,7 +103,6 @@ class TConsoleView : public IMainView {
   int format_ = 0, rate_ = 0, bitRate_ = 0, naming_ = 0;
   bool mono_ = false, overWrite_ = false;
   QString directory_;
-  int batchPercent_ = 0;
   int rejected_ = 0;
   int failures_ = 0;
   bool liveShown_ = false;
