@@ -9,6 +9,7 @@
 
 #include "app_error.h"
 #include "file_names.h"
+#include "font_config_load.h"
 #include "main_window.h"
 #include "output_parser.h"
 #include "termination_signals.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     std::fputs(answer, stdout);
     return 0;
   }
+  StartFontConfigLoad();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Sonolift"));
   QApplication::setApplicationVersion(QStringLiteral(SONOLIFT_VERSION));

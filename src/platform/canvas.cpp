@@ -409,8 +409,11 @@ void TCanvas::Rectangle(const TRect& r) {
     return;
   }
   const int w = std::max(1, Pen.Width);
-  if (Direct() && !(Brush.Style == TBrushStyle::bsPattern && !Brush.Pattern.isNull())) {
-    // Straight into the pixels: the inside, then the outline over it, each within r.
+  const bool patterned = Brush.Style == TBrushStyle::bsPattern && !Brush.Pattern.isNull();
+  // Straight into the pixels, or through the device's painter when the outline is
+  // solid: the inside, then the outline over it, each within r. Every part is an
+  // opaque colour that replaces what it covers, as a layer composited over them would.
+  if (!patterned && (Direct() || (painter_ && Pen.Style == TPenStyle::psSolid))) {
     const auto fill = [&](const TRect& part, TColor color) {
       FillDevice(ToDevice(IntersectRect(part, r)), color);
     };

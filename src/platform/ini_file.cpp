@@ -5,10 +5,14 @@
 #include <QSaveFile>
 // Bytes in, bytes out: names and values are UTF-8 and need no conversion.
 #define SI_NO_CONVERSION
+// The class's code from the header itself, compiled in: no shared library to load
+// at every start for it.
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app_error.h"
 #include "file_names.h"
@@ -90,11 +94,18 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 void TIniFile::WriteStrings(const std::vector<TIniValue>& values) {
   if (values.empty()) return;
   CSimpleIniA ini;
-  LoadIni(fileName_, ini);  // a missing or unreadable file starts empty
+  // A missing or unreadable file starts empty.
+  const std::optional<QByteArray> before = ReadIniBytes(fileName_);
+  if (before)
+    LoadIniBytes(*before, ini);
+  else
+    Configure(ini);
   for (const TIniValue& v : values)
     ini.SetValue(v.Section.toUtf8().constData(), v.Key.toUtf8().constData(), EncodeFileName(v.Value).constData());
   std::string out;
   if (ini.Save(out) < 0) throw EAppError(QStringLiteral("Cannot write ") + fileName_);
+  // A file that already reads so is left as it is: no write, no wait for the disk.
+  if (before && std::string_view(before->constData(), size_t(before->size())) == out) return;
   // Written to a temporary and renamed, so a full disk never leaves half a file.
   QSaveFile f(fileName_);
   if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), qint64(out.size())) != qint64(out.size()) ||

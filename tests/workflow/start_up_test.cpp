@@ -279,6 +279,19 @@ TEST(SettingsFile, ManyValuesInOneWritingGiveTheFileOfOneByOneWrites) {
   EXPECT_TRUE(written.contains("; kept")) << written.constData();
   EXPECT_EQ(TIniFile(together).ReadInteger("Common", "nNaming", 5), -1);
 
+  // Values the file already holds: it is not written again (the same file, not a
+  // renamed copy); one value more and it is.
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(together).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t first = inode();
+  TIniFile(together).WriteStrings(values);
+  EXPECT_EQ(inode(), first);
+  TIniFile(together).WriteStrings({{"Common", "nNaming", "-1"}, {"New", "More", "w"}});
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(TIniFile(together).ReadString("New", "More", ""), "w");
+
   // No values: the file is left as it is, a missing one is not made.
   TIniFile(tmp.filePath("none.ini")).WriteStrings({});
   EXPECT_FALSE(QFile::exists(tmp.filePath("none.ini")));
