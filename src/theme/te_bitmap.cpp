@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <limits>
 #include <new>
 
@@ -209,6 +210,12 @@ void TteBitmap::FreeAligned::operator()(TteColor* p) const {
   ::operator delete[](p, kPixelAlignment);
 }
 
+std::shared_ptr<TteColor[]> TteBitmap::NewPixels(int64_t n) {
+  void* memory = ::operator new[](size_t(n) * sizeof(TteColor), kPixelAlignment, std::nothrow);
+  if (!memory) throw EAppError(QStringLiteral("Can't allocate the DIB handle"));
+  return std::shared_ptr<TteColor[]>(static_cast<TteColor*>(memory), FreeAligned{});
+}
+
 TteBitmap::TteBitmap() = default;
 
 TteBitmap::~TteBitmap() {
@@ -230,22 +237,36 @@ void TteBitmap::SetSize(int32_t width, int32_t height) {
   Clear();
   if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
     throw EAppError(QStringLiteral("Can't allocate the DIB handle"));
-  void* memory = ::operator new[](size_t(w * h) * sizeof(TteColor), kPixelAlignment, std::nothrow);
-  if (!memory) throw EAppError(QStringLiteral("Can't allocate the DIB handle"));
-  bits_.reset(static_cast<TteColor*>(memory));
-  surface_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(memory), int(w), int(h),
-                                      qsizetype(w * 4), QImage::Format_ARGB32);
+  Adopt(NewPixels(w * h), int32_t(w), int32_t(h));
+}
+
+void TteBitmap::Adopt(std::shared_ptr<TteColor[]> bits, int32_t width, int32_t height) {
+  if (canvas_) canvas_->SetImage(nullptr);
+  surface_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(bits.get()), int(width), int(height),
+                                      qsizetype(width) * 4, QImage::Format_ARGB32);
+  bits_ = std::move(bits);
+  width_ = width;
+  height_ = height;
   if (surface_->isNull()) {
     Clear();
     throw EAppError(QStringLiteral("Can't create compatible DC"));
   }
-  width_ = int32_t(w);
-  height_ = int32_t(h);
   if (canvas_) canvas_->SetImage(surface_.get());
   BitmapRegistry().Add(this);
 }
 
+TteColor* TteBitmap::WritableBits() {
+  if (bits_ && bits_.use_count() > 1) {
+    std::shared_ptr<TteColor[]> own = NewPixels(int64_t(width_) * height_);
+    std::memcpy(own.get(), bits_.get(), size_t(width_) * height_ * sizeof(TteColor));
+    Adopt(std::move(own), width_, height_);
+  }
+  return bits_.get();
+}
+
 TCanvas& TteBitmap::Canvas() {
+  // What the canvas draws goes into this bitmap alone.
+  WritableBits();
   if (!canvas_) {
     canvas_ = std::make_unique<TCanvas>(surface_.get());
     BitmapRegistry().NoteCanvas(this, canvas_.get());
@@ -259,8 +280,21 @@ void TteBitmap::Assign(const TteBitmap& source) {
     Clear();
   } else {
     SetSize(source.width_, source.height_);
-    std::memcpy(bits_.get(), source.bits_.get(), size_t(width_) * height_ * sizeof(TteColor));
+    std::memcpy(WritableBits(), source.bits_.get(), size_t(width_) * height_ * sizeof(TteColor));
   }
+  Name = source.Name;
+  AlphaBlend = source.AlphaBlend;
+  Transparent = source.Transparent;
+}
+
+void TteBitmap::AssignShared(const TteBitmap& source) {
+  if (&source == this) return;
+  if (source.Empty() || source.canvas_) {
+    Assign(source);
+    return;
+  }
+  Clear();
+  Adopt(source.bits_, source.width_, source.height_);
   Name = source.Name;
   AlphaBlend = source.AlphaBlend;
   Transparent = source.Transparent;
@@ -295,7 +329,7 @@ QImage TteBitmap::AssignTo() const {
 // ---- TteBitmap: pixels
 
 void TteBitmap::Fill(TteColor color) {
-  if (!Empty()) std::fill_n(bits_.get(), int64_t(width_) * height_, color);
+  if (!Empty()) std::fill_n(WritableBits(), int64_t(width_) * height_, color);
 }
 
 void TteBitmap::FillRect(const TRect& r, TteColor color) {
@@ -340,7 +374,7 @@ void TteBitmap::CheckingTransparent(TteColor color) {
   const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
   auto near = [](uint32_t v, uint32_t c) { return v - c + 5u < 11u; };
   const int64_t n = int64_t(width_) * height_;
-  TteColor* bits = bits_.get();
+  TteColor* bits = WritableBits();
   uint32_t found = 0;
   for (int64_t i = 0; i < n; ++i) {
     const TteColor p = bits[i];
@@ -360,7 +394,7 @@ void TteBitmap::CheckingKeys(TteColor first, TteColor second) {
            uint32_t(near(p & 0xFF, c & 0xFF));
   };
   const int64_t n = int64_t(width_) * height_;
-  TteColor* bits = bits_.get();
+  TteColor* bits = WritableBits();
   uint32_t keyed = 0, partial = 0;
   for (int64_t i = 0; i < n; ++i) {
     const TteColor p = hits(bits[i], first) ? kTeColorKey : bits[i];
@@ -393,8 +427,9 @@ void TteBitmap::ChangeHue(int delta) {
   // Theme images repeat a few colours many times; remember the last one.
   TteColor lastIn = 0, lastOut = ::ChangeHue(0, delta);
   const int64_t n = int64_t(width_) * height_;
+  TteColor* bits = WritableBits();
   for (int64_t i = 0; i < n; ++i) {
-    TteColor& p = bits_[size_t(i)];
+    TteColor& p = bits[i];
     if ((p >> 24) == 0) continue;
     const TteColor rgb = p & 0x00FFFFFFu;
     if (rgb != lastIn) {
@@ -408,8 +443,9 @@ void TteBitmap::ChangeHue(int delta) {
 void TteBitmap::ChangeBrightness(int delta) {
   if (delta == 0 || Empty()) return;
   const int64_t n = int64_t(width_) * height_;
+  TteColor* bits = WritableBits();
   for (int64_t i = 0; i < n; ++i) {
-    TteColor& p = bits_[size_t(i)];
+    TteColor& p = bits[i];
     if ((p >> 24) != 0) p = (::ChangeBrightness(p, delta) & 0x00FFFFFFu) | (p & 0xFF000000u);
   }
 }
@@ -720,12 +756,12 @@ void TteBitmap::LoadFromStream(QIODevice& stream) {
     if (left < bytes) ReadError();
     SetSize(width, int32_t(rows));
     Name = name;
-    ReadCheckedInto(stream, reinterpret_cast<char*>(bits_.get()), bytes);
+    ReadCheckedInto(stream, reinterpret_cast<char*>(WritableBits()), bytes);
   } else {
     const QByteArray pixels = ReadCheckedBytes(stream, bytes);
     SetSize(width, int32_t(rows));
     Name = name;
-    std::memcpy(bits_.get(), pixels.constData(), size_t(bytes));
+    std::memcpy(WritableBits(), pixels.constData(), size_t(bytes));
   }
   if (height < 0) FlipVert();
 }
@@ -875,7 +911,7 @@ bool TteBitmap::LoadFromDib(QByteArrayView dib) {
   }
 
   SetSize(width, int32_t(rows));
-  std::memcpy(bits_.get(), pixels.data(), pixels.size() * sizeof(TteColor));
+  std::memcpy(WritableBits(), pixels.data(), pixels.size() * sizeof(TteColor));
   Transparent = false;
   if (bpp == 32)
     CheckingAlpha();
@@ -930,7 +966,7 @@ void TteBitmapLink::CheckTransparency(int ml, int mt, int mr, int mb) {
   // further pixel can change them.
   const bool inside = Left >= 0 && Top >= 0 && Right <= Bitmap->Width() && Bottom <= Bitmap->Height();
   for (int py = 0; py < h; ++py) {
-    const TteColor* row = inside && w > 0 ? Bitmap->PixelPtr(Left, Top + py) : nullptr;
+    const TteColor* row = inside && w > 0 ? std::as_const(*Bitmap).PixelPtr(Left, Top + py) : nullptr;
     if (row) {
       // Most rows hold no transparent pixel at all: one branch-free look first.
       uint32_t any = 0;

@@ -53,13 +53,17 @@ class TteBitmap {
 
   // Size, pixels, name and both flags.
   void Assign(const TteBitmap& source);
+  // The same, sharing the source's pixels until either bitmap changes them (then
+  // that one takes a copy of its own first). A source with a canvas is copied at
+  // once: what its canvas draws must not show in this bitmap.
+  void AssignShared(const TteBitmap& source);
   // From a platform image: with an alpha channel the pixels keep it and
   // CheckingAlpha runs; without one every alpha byte becomes 255.
   void Assign(const QImage& source);
   // A 32-bit image of the same size with this bitmap drawn onto it at (0, 0).
   QImage AssignTo() const;
 
-  TteColor* Bits() { return bits_.get(); }
+  TteColor* Bits() { return WritableBits(); }
   const TteColor* Bits() const { return bits_.get(); }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -85,7 +89,7 @@ class TteBitmap {
   // CheckingTransparent with first, then with second, then CheckingAlpha, in one pass.
   void CheckingKeys(TteColor first, TteColor second);
 
-  TteColor* PixelPtr(int x, int y) { return bits_.get() + int64_t(y) * width_ + x; }
+  TteColor* PixelPtr(int x, int y) { return WritableBits() + int64_t(y) * width_ + x; }
   const TteColor* PixelPtr(int x, int y) const { return bits_.get() + int64_t(y) * width_ + x; }
   TteColor* ScanLine(int y) { return PixelPtr(0, y); }
   TteColor GetPixel(int x, int y) const;
@@ -143,7 +147,14 @@ class TteBitmap {
   // The row operation the flags choose.
   TteRowOp RowOp() const;
 
-  std::unique_ptr<TteColor[], FreeAligned> bits_;
+  // Room for n pixels, aligned for the vector kernels.
+  static std::shared_ptr<TteColor[]> NewPixels(int64_t n);
+  // Pixels to write into: this bitmap's own, copied first when they are shared.
+  TteColor* WritableBits();
+  // Makes these pixels (width × height, not owned alone) the bitmap's.
+  void Adopt(std::shared_ptr<TteColor[]> bits, int32_t width, int32_t height);
+
+  std::shared_ptr<TteColor[]> bits_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::unique_ptr<QImage> surface_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -761,6 +762,48 @@ TEST(BitmapAssign, CopiesAndImports) {
   fromOpaque.Assign(opaque);
   EXPECT_EQ(fromOpaque.GetPixel(0, 0), 0xFF010203u);
   EXPECT_EQ(b->AssignTo().pixel(0, 0), 0xFF102030u) << "drawn in its own mode, key copy";
+}
+
+// A bitmap sharing another's pixels keeps its own picture whichever of the two is
+// changed, and by whatever means.
+TEST(BitmapAssign, SharedPixelsPartOnTheFirstChange) {
+  const std::vector<TteColor> start = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u};
+  const std::vector<std::pair<const char*, std::function<void(TteBitmap&)>>> changes = {
+      {"Fill", [](TteBitmap& b) { b.Fill(0xFF000000u); }},
+      {"SetPixel", [](TteBitmap& b) { b.SetPixel(1, 1, 0xFFFFFFFFu); }},
+      {"Bits", [](TteBitmap& b) { b.Bits()[0] = 0xFF010101u; }},
+      {"PixelPtr", [](TteBitmap& b) { *b.PixelPtr(1, 0) = 0xFF020202u; }},
+      {"ChangeHue", [](TteBitmap& b) { b.ChangeHue(60); }},
+      {"FlipVert", [](TteBitmap& b) { b.FlipVert(); }},
+      {"CheckingTransparent", [](TteBitmap& b) { b.CheckingTransparent(0xFF102030u); }},
+      {"Canvas", [](TteBitmap& b) {
+         TCanvas& c = b.Canvas();
+         c.Brush.Color = TColor(0x0000FF);
+         c.FillRect({0, 0, 2, 2});
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    for (const bool changeCopy : {false, true}) {
+      auto source = Make(2, 2, start);
+      TteBitmap copy;
+      copy.AssignShared(*source);
+      EXPECT_EQ(All(copy), start) << name;
+      change(changeCopy ? copy : *source);
+      const TteBitmap& changed = changeCopy ? copy : *source;
+      const TteBitmap& kept = changeCopy ? *source : copy;
+      EXPECT_EQ(All(kept), start) << name << (changeCopy ? " on the copy" : " on the source");
+      EXPECT_NE(All(changed), start) << name;
+    }
+  }
+  // A source that has a canvas is copied at once: its canvas keeps drawing into it alone.
+  auto drawn = Make(2, 2, start);
+  TCanvas& canvas = drawn->Canvas();
+  TteBitmap copy;
+  copy.AssignShared(*drawn);
+  canvas.Brush.Color = TColor(0x00FF00);
+  canvas.FillRect({0, 0, 2, 2});
+  EXPECT_EQ(All(copy), start);
+  EXPECT_NE(All(*drawn), start);
 }
 
 TEST(BitmapLink, ValidityAndAssign) {

@@ -404,7 +404,8 @@ std::unique_ptr<TTeThemeMsStyles> TTeThemeMsStyles::CopyBuilt() const {
   std::unordered_map<const TteBitmap*, TteBitmap*> images;
   for (int i = 0; i < images_.Count(); ++i) {
     auto image = std::make_unique<TteBitmap>();
-    image->Assign(*images_.Items(i));
+    // Shared until either theme changes its pixels (a colour shift).
+    image->AssignShared(*images_.Items(i));
     images.emplace(images_.Items(i), image.get());
     copy->images_.Add(std::move(image));
   }
