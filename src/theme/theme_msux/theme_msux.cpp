@@ -268,6 +268,7 @@ TmsuxThemeObject* TTeThemeMsStyles::FindObject(const QString& section) const {
 int TTeThemeMsStyles::ObjectCount() const { return kMsuxSectionCount; }
 
 void TTeThemeMsStyles::ClearContent() {
+  lastRegion_.reset();
   // Element objects point into the image list: they go first.
   for (auto& object : objects_) object.reset();
   images_.Clear();
@@ -284,6 +285,7 @@ QString TTeThemeMsStyles::SysMetric(const char* key, const char* def) const {
 }
 
 void TTeThemeMsStyles::BuildObjects() {
+  lastRegion_.reset();
   for (auto& object : objects_) object.reset();
   TmsuxImageStore store;
   store.Images = &images_;

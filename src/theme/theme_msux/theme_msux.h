@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "te_bitmap.h"
 #include "te_compress.h"
@@ -296,4 +297,12 @@ class TTeThemeMsStyles : public TteTheme {
   void FinishBuild();
   // Immutable once taken: copies share it.
   std::shared_ptr<const Pristine> pristine_;
+  // The last window region made, for as long as the element objects it was made
+  // from stand: a window asks again for the same size at every frame change.
+  struct RegionMade {
+    uint8_t Kind;
+    TRect Rect;
+    std::optional<QRegion> Region;
+  };
+  std::optional<RegionMade> lastRegion_;
 };

@@ -148,6 +148,7 @@ int TTeThemeMsStyles::WindowHitTest(uint8_t kind, const TteWindowInfo& info, int
 std::optional<QRegion> TTeThemeMsStyles::GetWindowRegion(uint8_t kind, const TRect& rect,
                                                          const QString&) {
   if (!IsFramed(kind) || rect.IsEmpty()) return std::nullopt;
+  if (lastRegion_ && lastRegion_->Kind == kind && lastRegion_->Rect == rect) return lastRegion_->Region;
   TteWindowInfo info;
   info.Rect = rect;
   const TRect c = WindowContentRect(kind, info, kDefaultObject);
@@ -169,6 +170,7 @@ std::optional<QRegion> TTeThemeMsStyles::GetWindowRegion(uint8_t kind, const TRe
   add(f.Left, p.Left);
   add(f.Right, p.Right);
   add(f.Bottom, p.Bottom);
+  lastRegion_ = RegionMade{kind, rect, region};
   return region;
 }
 
