@@ -249,6 +249,21 @@ TEST(MsuxWindow, RegionCutsKeyedCornersAndUnpaintedBorders) {
   ASSERT_TRUE(tool.has_value());
   EXPECT_EQ(*tool, QRegion(QRect(3, 20, 94, 27)));
 
+  // The same question twice gets the same answer; once the theme has taken other content,
+  // the answer is the new content's.
+  const std::optional<QRegion> framedTool = theme->GetWindowRegion(kwkToolWindow, {0, 0, 100, 50}, kDefault);
+  ASSERT_TRUE(framedTool.has_value());
+  EXPECT_NE(*framedTool, *tool);
+  EXPECT_EQ(theme->GetWindowRegion(kwkToolWindow, {0, 0, 100, 50}, kDefault), framedTool);
+  QByteArray bareBytes = Pack(QStringLiteral("[Window.SmallCaption]\nBgType=none\n[Window.SmallFrameLeft]\n"
+                                             "BgType=none\n[Window.SmallFrameRight]\nBgType=none\n"
+                                             "[Window.SmallFrameBottom]\nBgType=none\n"),
+                              false);
+  QBuffer bareIn(&bareBytes);
+  bareIn.open(QIODevice::ReadOnly);
+  ASSERT_TRUE(theme->LoadFromStream(bareIn));
+  EXPECT_EQ(theme->GetWindowRegion(kwkToolWindow, {0, 0, 100, 50}, kDefault), tool);
+
   EXPECT_FALSE(theme->GetWindowRegion(kwkSizeable, {0, 0, 0, 300}, kDefault).has_value());
   EXPECT_FALSE(theme->GetWindowRegion(kwkNone, {0, 0, 400, 300}, kDefault).has_value());
 }
