@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
+#include "round_even.h"
 #include "te_bitmap.h"
 
 namespace {
@@ -368,4 +371,18 @@ TEST(Canvas, TextDrawnAgainIsTheTextAsAskedFor) {
       ASSERT_EQ(part[size_t(y * 90 + x)], clip.Contains(x, y) ? base[size_t(y * 90 + x)] : 0xFFF0F0F0u)
           << x << "," << y;
   EXPECT_EQ(draw(same), base) << "the full text after a clipped one";
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbourAsNearbyintDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,  -0.0,  0.5,   1.5,   2.5,   -0.5,       -1.5,       -2.5,      0.49999999999999994,
+                           127.5, 128.5, 254.5, 255.0, 0.3,   -0.3,       12.75,      -12.75,    0x1p52 - 0.5,
+                           0x1p52, 0x1p53 + 2, -0x1p52 + 0.5, 1e300, -1e300, inf, -inf};
+  for (const double v : values) {
+    const double expected = std::nearbyint(v);
+    EXPECT_EQ(RoundHalfEven(v), expected) << v;
+    EXPECT_EQ(std::signbit(RoundHalfEven(v)), std::signbit(expected)) << v;
+  }
+  for (int i = -2000; i <= 2000; ++i) EXPECT_EQ(RoundHalfEven(i / 8.0), std::nearbyint(i / 8.0)) << i;
+  EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
 }

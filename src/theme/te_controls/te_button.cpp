@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "round_even.h"
 #include "te_kind_glyphs.h"
 
 // ---- pure parts
@@ -133,8 +134,8 @@ void PrepareButtonGlyph(const QImage& source, QRgb transparent, const TTeGlyphOp
       const QRgb p = row[x] & 0xFFFFFF;
       if (p == key) continue;
       TteColor c = 0xFF000000u | p;
-      if (grey) c = Grey(int(std::nearbyint(Lightness(c) * 255)));
-      if (dim) c = Grey((160 + int(std::nearbyint(Lightness(c) * 50))) % 256);
+      if (grey) c = Grey(int(RoundHalfEven(Lightness(c) * 255)));
+      if (dim) c = Grey((160 + int(RoundHalfEven(Lightness(c) * 50))) % 256);
       out.SetPixel(x, y, c);
     }
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "round_even.h"
+
 double ProgressFraction(int min, int max, int position) {
   if (min < 0 || min == max || position < min || position > max) return 0.0;
   return (double(position) - min) / (double(max) - min);
@@ -11,7 +13,7 @@ double ProgressFraction(int min, int max, int position) {
 
 // Rounding as the original's: halves go to the even neighbour (nearbyint in the
 // default rounding mode).
-static int RoundEven(double v) { return int(std::nearbyint(v)); }
+static int RoundEven(double v) { return int(RoundHalfEven(v)); }
 
 TTeProgressGeometry ProgressGeometry(int width, int height, bool showBorder, int borderWidth,
                                      TTeProgressOrientation orientation, double fraction) {

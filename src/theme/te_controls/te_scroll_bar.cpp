@@ -11,13 +11,14 @@
 #include <cmath>
 
 #include "app_error.h"
+#include "round_even.h"
 #include "te_theme.h"
 #include "theme_types.h"
 
 namespace {
 
 // Halves go to the even neighbour, as everywhere in the controls' geometry.
-int RoundEven(double v) { return int(std::nearbyint(v)); }
+int RoundEven(double v) { return int(RoundHalfEven(v)); }
 
 }  // namespace
 
