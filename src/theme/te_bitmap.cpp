@@ -9,9 +9,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "app_error.h"
 #include "pe_resources.h"
