@@ -9,7 +9,7 @@
 
 #include "app_error.h"
 #include "file_names.h"
-#include "fonts_ahead.h"
+#include "font_config_load.h"
 #include "main_window.h"
 #include "output_parser.h"
 #include "termination_signals.h"
@@ -71,13 +71,8 @@ int main(int argc, char* argv[]) {
     std::fputs(answer, stdout);
     return 0;
   }
-  StartFontsAhead();
+  StartFontConfigLoad();
   QApplication app(argc, argv);
-  LookUpFontsAhead(MainWindowFonts());
-  // Done before the application object goes, whatever ends the program.
-  struct TFontsAheadDone {
-    ~TFontsAheadDone() { WaitForFontsAhead(); }
-  } fontsAheadDone;
   QApplication::setApplicationName(QStringLiteral("Sonolift"));
   QApplication::setApplicationVersion(QStringLiteral(SONOLIFT_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("com.quillmoor.Sonolift"));

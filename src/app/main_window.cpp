@@ -22,7 +22,7 @@
 #include "button_images.h"
 #include "file_list_view.h"
 #include "file_names.h"
-#include "fonts_ahead.h"
+#include "font_config_load.h"
 #include "home_label.h"
 #include "list_file.h"
 #include "te_combo_box.h"
@@ -42,7 +42,7 @@ TMainWindow::TMainWindow(TStartOptions options, QWidget* parent) : QWidget(paren
   setObjectName(QStringLiteral("frmMain"));
   themes_ = std::make_unique<TMainWindowThemes>();
   // The widgets measure their captions as they are made.
-  WaitForFontsAhead();
+  WaitForFontConfigLoad();
   w_ = BuildMainWindowWidgets(this);
   setWindowIcon(ApplicationIcon());
   // The frame: close, system menu, minimise, maximise and tray; dragged as the

@@ -3,8 +3,6 @@
 // them to the controller and implements the view interface.
 #pragma once
 
-#include <QFont>
-#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -62,9 +60,6 @@ struct TMainWindowWidgets {
 
 // Makes every control with its caption, hint, size and font on the window.
 TMainWindowWidgets BuildMainWindowWidgets(QWidget* window);
-// The fonts the window's text starts with: its own, the page titles', and the
-// theme engine's default face.
-QList<QFont> MainWindowFonts();
 
 // The design size of the client area; the window never gets smaller.
 inline constexpr int kDesignWidth = 522;

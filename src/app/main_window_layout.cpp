@@ -22,7 +22,6 @@
 #include "te_progress_bar.h"
 #include "te_sedit.h"
 #include "te_status_bar.h"
-#include "theme_tables.h"
 #include "transcoder_commands.h"
 
 THomeLabel::THomeLabel(const QString& caption, QWidget* parent) : TTeAdvancedLabel(parent) {
@@ -113,24 +112,12 @@ QCheckBox* CheckBox(QWidget* parent, const QString& caption) {
 }
 
 // The page titles: red "Georgia", 21 pixels, whatever the theme says of labels.
-TFont TitleFont() {
+TTeAdvancedLabel* Title(QWidget* parent, const QString& text) {
+  auto* l = new TTeAdvancedLabel(parent);
   TFont font;
   font.setFamily(QStringLiteral("Georgia"));
   font.setPixelSize(21);
   font.Color = RGB(255, 0, 0);
-  return font;
-}
-
-// The window's own: "MS Sans Serif", 8 points.
-QFont WindowFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSize(8);
-  return font;
-}
-
-TTeAdvancedLabel* Title(QWidget* parent, const QString& text) {
-  auto* l = new TTeAdvancedLabel(parent);
-  const TFont font = TitleFont();
   l->SetDefaultFont(font);
   l->SetDefaultDisabledFont(font);
   l->SetAlwaysUseDefaultFont(true);
@@ -180,11 +167,11 @@ TTeSComboBox* Choice(QWidget* parent, const char* name, const QStringList& entri
 
 }  // namespace
 
-QList<QFont> MainWindowFonts() { return {WindowFont(), TitleFont(), DefaultThemeFont()}; }
-
 TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   TMainWindowWidgets w{};
-  window->setFont(WindowFont());
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSize(8);
+  window->setFont(font);
 
   auto* root = new QHBoxLayout(window);
   root->setContentsMargins(0, 0, 0, 0);
