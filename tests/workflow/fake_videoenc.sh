@@ -12,8 +12,8 @@ in=""
 conv=0
 last=""
 if [ -n "$FAKE_LOG" ]; then
-  for a in "$@"; do printf '%s\n' "$a" >> "$FAKE_LOG"; done
-  printf -- '--\n' >> "$FAKE_LOG"
+  # The whole record in one write: calls of jobs side by side never mix their lines.
+  printf '%s\n' "$@" -- >> "$FAKE_LOG"
 fi
 while [ $# -gt 0 ]; do
   case "$1" in
