@@ -43,8 +43,8 @@ bool LoadIniBytes(const QByteArray& bytes, CSimpleIniA& ini) {
   return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
 }
 
-bool LoadIni(const QString& fileName, CSimpleIniA& ini) {
-  const std::optional<QByteArray> bytes = ReadIniBytes(fileName);
+// The file's bytes as ReadIniBytes gave them; no bytes load an empty file.
+bool LoadIni(const std::optional<QByteArray>& bytes, CSimpleIniA& ini) {
   if (!bytes) {
     Configure(ini);
     return false;
@@ -64,7 +64,7 @@ TIniFile TIniFile::Snapshot(const QString& fileName) {
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
   CSimpleIniA ini;
-  if (!(bytes_ ? LoadIniBytes(*bytes_, ini) : LoadIni(fileName_, ini))) return def;
+  if (!(bytes_ ? LoadIniBytes(*bytes_, ini) : LoadIni(ReadIniBytes(fileName_), ini))) return def;
   const char* v = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
   if (!v) return def;
   // Values are file names among others: kept as their bytes, reversibly.
@@ -94,12 +94,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 void TIniFile::WriteStrings(const std::vector<TIniValue>& values) {
   if (values.empty()) return;
   CSimpleIniA ini;
-  // A missing or unreadable file starts empty.
   const std::optional<QByteArray> before = ReadIniBytes(fileName_);
-  if (before)
-    LoadIniBytes(*before, ini);
-  else
-    Configure(ini);
+  LoadIni(before, ini);  // a missing or unreadable file starts empty
   for (const TIniValue& v : values)
     ini.SetValue(v.Section.toUtf8().constData(), v.Key.toUtf8().constData(), EncodeFileName(v.Value).constData());
   std::string out;

@@ -13,3 +13,6 @@ inline double RoundHalfEven(double v) {
   if (!(std::fabs(v) < kNoFraction)) return v;  // whole, infinite or not a number
   return std::copysign((std::fabs(v) + kNoFraction) - kNoFraction, v);
 }
+
+// The same as a whole number, for pixel geometry.
+inline int RoundEven(double v) { return int(RoundHalfEven(v)); }

@@ -11,10 +11,6 @@ double ProgressFraction(int min, int max, int position) {
   return (double(position) - min) / (double(max) - min);
 }
 
-// Rounding as the original's: halves go to the even neighbour (nearbyint in the
-// default rounding mode).
-static int RoundEven(double v) { return int(RoundHalfEven(v)); }
-
 TTeProgressGeometry ProgressGeometry(int width, int height, bool showBorder, int borderWidth,
                                      TTeProgressOrientation orientation, double fraction) {
   TTeProgressGeometry g;

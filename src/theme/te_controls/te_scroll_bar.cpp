@@ -15,13 +15,6 @@
 #include "te_theme.h"
 #include "theme_types.h"
 
-namespace {
-
-// Halves go to the even neighbour, as everywhere in the controls' geometry.
-int RoundEven(double v) { return int(RoundHalfEven(v)); }
-
-}  // namespace
-
 // ---- geometry
 
 int TTeScrollGeometry::Length() const {
