@@ -120,13 +120,28 @@ void TMainWindow::Connect() {
   on(w_.btnAddFile, &TfrmMain::btnAddFileClick);
   on(w_.btnOutput, &TfrmMain::btnFolderClick);
   on(w_.btnStopConvert, &TfrmMain::btnStopConvertClick);
-  on(w_.btnDir, &TfrmMain::btnDirClick);
   w_.labelHome->OnClick = [c] { RunGuarded([c] { c->labelHomeClick(); }); };
   w_.lvFiles->OnKeyDown = [c](int key) { c->lvFilesKeyDown(key); };
-  connect(w_.cbFileFormat, &QComboBox::currentIndexChanged, this, [this] { FitChoicesToFormat(); });
   w_.lvFiles->OnDropFiles = [c](const QStringList& files) { c->DropFiles(files); };
   connect(w_.lvFiles, &QTreeWidget::itemDoubleClicked, this,
           [c](QTreeWidgetItem*, int) { RunGuarded([c] { c->lvFilesDblClick(); }); });
+}
+
+void TMainWindow::EnsureOptionsPage() {
+  if (OptionsPageBuilt()) return;
+  BuildOptionsPage(w_);
+  const TOptionValues values = options_;
+  SetFormatIndex(values.format);
+  SetSampleRateIndex(values.sampleRate);
+  SetBitRateIndex(values.bitRate);
+  SetMono(values.mono);
+  SetDirectoryText(values.directory);
+  SetOverWriteChecked(values.overWrite);
+  SetNamingIndex(values.naming);
+  SetMoreOptions(values.more);
+  FitChoicesToFormat();
+  connect(w_.cbFileFormat, &QComboBox::currentIndexChanged, this, [this] { FitChoicesToFormat(); });
+  connect(w_.btnDir, &QPushButton::clicked, this, [this] { RunGuarded([this] { controller_->btnDirClick(); }); });
 }
 
 void TMainWindow::FitChoicesToFormat() {
@@ -178,29 +193,93 @@ std::vector<int> TMainWindow::SelectedRows() const {
 
 // ---- Choices ---------------------------------------------------------------------
 
-int TMainWindow::FormatIndex() const { return w_.cbFileFormat->currentIndex(); }
-void TMainWindow::SetFormatIndex(int index) { w_.cbFileFormat->setCurrentIndex(index); }
-int TMainWindow::SampleRateIndex() const { return w_.cbAudioSampleRate->currentIndex(); }
-void TMainWindow::SetSampleRateIndex(int index) { w_.cbAudioSampleRate->setCurrentIndex(index); }
-int TMainWindow::BitRateIndex() const { return w_.cbAudioBitRate->currentIndex(); }
-void TMainWindow::SetBitRateIndex(int index) { w_.cbAudioBitRate->setCurrentIndex(index); }
-bool TMainWindow::Mono() const { return w_.ckMono->isChecked(); }
-void TMainWindow::SetMono(bool mono) { w_.ckMono->setChecked(mono); }
-QString TMainWindow::DirectoryText() const { return w_.edtDirectory->text(); }
-void TMainWindow::SetDirectoryText(const QString& text) { w_.edtDirectory->setText(text); }
-bool TMainWindow::OverWriteChecked() const { return w_.checkOverWrite->isChecked(); }
-void TMainWindow::SetOverWriteChecked(bool checked) { w_.checkOverWrite->setChecked(checked); }
-int TMainWindow::NamingIndex() const { return w_.cbNaming->ItemIndex(); }
-void TMainWindow::SetNamingIndex(int index) { w_.cbNaming->SetItemIndex(index); }
-void TMainWindow::FocusDirectory() { w_.edtDirectory->setFocus(Qt::OtherFocusReason); }
+namespace {
+
+// The index a drop-down list of the platform's holds after setCurrentIndex: none
+// for one out of range.
+int PlatformComboIndex(int index, qsizetype count) { return index >= 0 && index < count ? index : -1; }
+
+// What a line edit keeps of a text it is given.
+QString LineEditText(const QString& text) {
+  constexpr int kLineEditMaxLength = 32767;
+  return text.isNull() ? QStringLiteral("") : text.left(kLineEditMaxLength);
+}
+
+}  // namespace
+
+int TMainWindow::FormatIndex() const { return OptionsPageBuilt() ? w_.cbFileFormat->currentIndex() : options_.format; }
+void TMainWindow::SetFormatIndex(int index) {
+  if (OptionsPageBuilt())
+    w_.cbFileFormat->setCurrentIndex(index);
+  else
+    options_.format = PlatformComboIndex(index, FormatList().size());
+}
+int TMainWindow::SampleRateIndex() const {
+  return OptionsPageBuilt() ? w_.cbAudioSampleRate->currentIndex() : options_.sampleRate;
+}
+void TMainWindow::SetSampleRateIndex(int index) {
+  if (OptionsPageBuilt())
+    w_.cbAudioSampleRate->setCurrentIndex(index);
+  else
+    options_.sampleRate = PlatformComboIndex(index, SampleRateList().size());
+}
+int TMainWindow::BitRateIndex() const { return OptionsPageBuilt() ? w_.cbAudioBitRate->currentIndex() : options_.bitRate; }
+void TMainWindow::SetBitRateIndex(int index) {
+  if (OptionsPageBuilt())
+    w_.cbAudioBitRate->setCurrentIndex(index);
+  else
+    options_.bitRate = PlatformComboIndex(index, BitRateList().size());
+}
+bool TMainWindow::Mono() const { return OptionsPageBuilt() ? w_.ckMono->isChecked() : options_.mono; }
+void TMainWindow::SetMono(bool mono) {
+  if (OptionsPageBuilt())
+    w_.ckMono->setChecked(mono);
+  else
+    options_.mono = mono;
+}
+QString TMainWindow::DirectoryText() const {
+  return OptionsPageBuilt() ? w_.edtDirectory->text() : LineEditText(options_.directory);
+}
+void TMainWindow::SetDirectoryText(const QString& text) {
+  if (OptionsPageBuilt())
+    w_.edtDirectory->setText(text);
+  else
+    options_.directory = LineEditText(text);
+}
+bool TMainWindow::OverWriteChecked() const {
+  return OptionsPageBuilt() ? w_.checkOverWrite->isChecked() : options_.overWrite;
+}
+void TMainWindow::SetOverWriteChecked(bool checked) {
+  if (OptionsPageBuilt())
+    w_.checkOverWrite->setChecked(checked);
+  else
+    options_.overWrite = checked;
+}
+int TMainWindow::NamingIndex() const { return OptionsPageBuilt() ? w_.cbNaming->ItemIndex() : options_.naming; }
+void TMainWindow::SetNamingIndex(int index) {
+  if (OptionsPageBuilt())
+    w_.cbNaming->SetItemIndex(index);
+  else
+    options_.naming = ClampComboIndex(index, int(NamingList().size()));
+}
+void TMainWindow::FocusDirectory() {
+  EnsureOptionsPage();
+  w_.edtDirectory->setFocus(Qt::OtherFocusReason);
+}
 
 std::optional<TMoreOptions> TMainWindow::MoreOptions() const {
+  if (!OptionsPageBuilt()) return options_.more;
   return TMoreOptions{w_.ckCopyAudio->isChecked(), w_.cbJobs->currentIndex() + 1, w_.ckSkipExisting->isChecked()};
 }
 
 void TMainWindow::SetMoreOptions(const TMoreOptions& options) {
+  const int jobs = std::clamp(options.Jobs, 1, TfrmMain::MaxJobs());
+  if (!OptionsPageBuilt()) {
+    options_.more = {options.CopyAudio, jobs, options.SkipExisting};
+    return;
+  }
   w_.ckCopyAudio->setChecked(options.CopyAudio);
-  w_.cbJobs->setCurrentIndex(std::clamp(options.Jobs, 1, w_.cbJobs->count()) - 1);
+  w_.cbJobs->setCurrentIndex(jobs - 1);
   w_.ckSkipExisting->setChecked(options.SkipExisting);
 }
 
@@ -220,6 +299,7 @@ void TMainWindow::SetWindowLayout(const TWindowLayout& layout) {
 // ---- Pages and status ------------------------------------------------------------------
 
 void TMainWindow::ShowPage(TPage page) {
+  if (page == TPage::Options) EnsureOptionsPage();
   w_.pages->setCurrentWidget(page == TPage::Options ? w_.panelOption : w_.panelBatch);
   // The Options page opens with the keyboard in its first field, the directory
   // (whole text selected, as Tab would leave it).

@@ -58,8 +58,11 @@ struct TMainWindowWidgets {
   TTeSComboBox* cbJobs;  // 1 ... the number of processors
 };
 
-// Makes every control with its caption, hint, size and font on the window.
+// Makes every control with its caption, hint, size and font on the window; the
+// Options page stays empty, its controls null, until BuildOptionsPage.
 TMainWindowWidgets BuildMainWindowWidgets(QWidget* window);
+// Makes the Options page's controls on its panel.
+void BuildOptionsPage(TMainWindowWidgets& w);
 
 // The design size of the client area; the window never gets smaller.
 inline constexpr int kDesignWidth = 522;
@@ -72,7 +75,11 @@ class TMainWindow : public QWidget, public IMainView {
   ~TMainWindow() override;
 
   TfrmMain& Controller() { return *controller_; }
-  const TMainWindowWidgets& Widgets() const { return w_; }
+  // Every control, the Options page's made first if it has not been shown yet.
+  const TMainWindowWidgets& Widgets() {
+    EnsureOptionsPage();
+    return w_;
+  }
   // The stored theme with the engine and the frame's link.
   TMainWindowThemes& Themes() { return *themes_; }
   // The window's skinned frame and its theme switcher.
@@ -142,12 +149,23 @@ class TMainWindow : public QWidget, public IMainView {
 
  private:
   void Connect();
+  // The Options page is made when it is first shown or its controls are first
+  // needed; until then its values are kept in options_.
+  void EnsureOptionsPage();
+  bool OptionsPageBuilt() const { return w_.edtDirectory != nullptr; }
   // The rate and bit-rate lists as the chosen format takes them.
   void FitChoicesToFormat();
   void NotifyBatchEnded();
 
   std::unique_ptr<TMainWindowThemes> themes_;
   TMainWindowWidgets w_;
+  // The Options page's values while it is not made, as its controls would hold them.
+  struct TOptionValues {
+    int format = 0, sampleRate = 0, bitRate = 0, naming = 0;
+    bool mono = false, overWrite = false;
+    QString directory;
+    TMoreOptions more{false, 1, false};
+  } options_;
   TTeForm* frame_ = nullptr;  // a child of the window
   TTeMessage* msgBox_ = nullptr;  // a child of the window
   TTeDirectoryDialog* dirDialog_ = nullptr;  // a child of the window

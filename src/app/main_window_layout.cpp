@@ -283,8 +283,15 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   batch->addWidget(bottom);
   w.pages->addWidget(w.panelBatch);
 
-  // Options page.
+  // Options page: made empty here, its controls on its first show (BuildOptionsPage).
   w.panelOption = Page(w.panelPages, "panelOption");
+  w.pages->addWidget(w.panelOption);
+
+  w.pages->setCurrentWidget(w.panelBatch);
+  return w;
+}
+
+void BuildOptionsPage(TMainWindowWidgets& w) {
   auto* options = new QVBoxLayout(w.panelOption);
   options->setContentsMargins(0, 0, 10, 10);
   options->setSpacing(10);
@@ -359,14 +366,13 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
   mg->setColumnMinimumWidth(0, rateLabel->sizeHint().width());
   options->addWidget(w.grpMore);
   options->addStretch(1);
-  w.pages->addWidget(w.panelOption);
   // Tab walks the Options page top to down, whatever was made in between.
   QWidget* order[] = {w.edtDirectory, w.btnDir,        w.cbNaming, w.checkOverWrite, w.cbFileFormat,  w.ckMono,
                       w.cbAudioSampleRate, w.cbAudioBitRate, w.ckCopyAudio, w.cbJobs,      w.ckSkipExisting};
   for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   // In every group a label names the field to its right, for screen readers.
-  for (TTeGroupBox* group : window->findChildren<TTeGroupBox*>())
+  for (TTeGroupBox* group : w.panelOption->findChildren<TTeGroupBox*>())
     if (auto* grid = qobject_cast<QGridLayout*>(group->layout()))
       for (int row = 0; row < grid->rowCount(); ++row) {
         QLayoutItem* label = grid->itemAtPosition(row, 0);
@@ -375,6 +381,4 @@ TMainWindowWidgets BuildMainWindowWidgets(QWidget* window) {
           l->SetFocusControl(field->widget());
       }
 
-  w.pages->setCurrentWidget(w.panelBatch);
-  return w;
 }

@@ -174,6 +174,74 @@ TEST_F(MainWindowTest, OptionValuesSurviveARestart) {
   EXPECT_EQ(W().cbNaming->ItemIndex(), 1);
 }
 
+// The Options page is made when first needed. Values given to the window before
+// then (by the settings, by the controller) are what its controls hold once made,
+// and read back as those controls would give them, out-of-range ones included.
+TEST_F(MainWindowTest, TheOptionsPageIsMadeWhenFirstNeededWithTheValuesGivenBefore) {
+  struct Case {
+    int format, rate, bitRate, naming;
+    QString directory;
+    bool mono, overWrite;
+    TMoreOptions more;
+  };
+  const Case cases[] = {
+      {int(FormatList().indexOf("FLAC")), 99, -5, 7, "/x/" + QString(40000, u'd'), true, true, {true, 99, true}},
+      {-1, 0, 3, -3, "", false, false, {false, 0, false}},
+      {int(FormatList().indexOf("OPUS")), 2, 12, 1, "/tmp/a b/\u00e9", true, false, {true, 2, false}},
+  };
+  auto give = [](IMainView& v, const Case& c) {
+    v.SetFormatIndex(c.format);
+    v.SetSampleRateIndex(c.rate);
+    v.SetBitRateIndex(c.bitRate);
+    v.SetNamingIndex(c.naming);
+    v.SetDirectoryText(c.directory);
+    v.SetMono(c.mono);
+    v.SetOverWriteChecked(c.overWrite);
+    v.SetMoreOptions(c.more);
+  };
+  auto read = [](IMainView& v) {
+    const TMoreOptions more = *v.MoreOptions();
+    return QStringList{QString::number(v.FormatIndex()), QString::number(v.SampleRateIndex()),
+                       QString::number(v.BitRateIndex()), QString::number(v.NamingIndex()),
+                       v.DirectoryText(), QString::number(v.Mono()), QString::number(v.OverWriteChecked()),
+                       QString::number(more.CopyAudio), QString::number(more.Jobs), QString::number(more.SkipExisting)};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Open();
+    ASSERT_EQ(window->findChild<QWidget*>("edtDirectory"), nullptr);
+    give(*window, c);
+    const QStringList before = read(*window);
+    EXPECT_EQ(W().cbFileFormat->currentIndex(), before[0].toInt());  // made here
+    EXPECT_EQ(read(*window), before);
+    EXPECT_EQ(W().cbAudioSampleRate->currentIndex(), before[1].toInt());
+    EXPECT_EQ(W().cbNaming->ItemIndex(), before[3].toInt());
+    EXPECT_EQ(W().edtDirectory->text(), before[4]);
+    EXPECT_EQ(W().ckMono->isChecked(), c.mono);
+    EXPECT_EQ(W().cbJobs->currentIndex() + 1, before[8].toInt());
+    const QString format = FormatList().value(before[0].toInt());
+    EXPECT_EQ(W().cbAudioBitRate->isEnabled(), format != u"FLAC");
+    EXPECT_EQ(W().cbAudioSampleRate->isEnabled(), format != u"OPUS");
+    // The made controls take the same values to the same effect.
+    give(*window, c);
+    EXPECT_EQ(read(*window), before);
+    window->Controller().FormDestroy();
+    window.reset();
+  }
+
+  // Made by its button, as a user first opens it: shown, with the keyboard in the
+  // directory that the settings gave.
+  Open();
+  ASSERT_EQ(window->findChild<QWidget*>("edtDirectory"), nullptr);
+  Click(window->findChild<QPushButton*>("btnOption"));
+  auto* directory = window->findChild<QLineEdit*>("edtDirectory");
+  ASSERT_NE(directory, nullptr);
+  EXPECT_EQ(window->findChild<QStackedLayout*>()->currentWidget(), window->findChild<QWidget*>("panelOption"));
+  EXPECT_TRUE(directory->isVisible());
+  EXPECT_TRUE(directory->hasFocus());
+  EXPECT_EQ(QDir::cleanPath(directory->text()), QDir::cleanPath(outDir));
+}
+
 // The Options page by mouse in the whole window, under every theme kind: the naming
 // list opens from its button and takes a clicked row, the format list takes a clicked
 // item of its drop-down list, a folder is typed into the directory; leaving the page
