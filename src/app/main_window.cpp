@@ -195,10 +195,23 @@ std::vector<int> TMainWindow::SelectedRows() const {
 
 namespace {
 
-// The index a drop-down list of the platform's holds after setCurrentIndex: none
-// for one out of range.
-int PlatformComboIndex(int index, qsizetype count) { return index >= 0 && index < count ? index : -1; }
-
+// Until the Options page is made, its values are kept as its controls would keep
+// them; these read and set a control, or the kept value while there is none.
+int ChoiceOf(const QComboBox* list, int kept) { return list ? list->currentIndex() : kept; }
+// A platform drop-down list holds none for an index out of range.
+void SetChoice(QComboBox* list, int& kept, int index, qsizetype count) {
+  if (list)
+    list->setCurrentIndex(index);
+  else
+    kept = index >= 0 && index < count ? index : -1;
+}
+bool CheckOf(const QCheckBox* box, bool kept) { return box ? box->isChecked() : kept; }
+void SetCheck(QCheckBox* box, bool& kept, bool checked) {
+  if (box)
+    box->setChecked(checked);
+  else
+    kept = checked;
+}
 // What a line edit keeps of a text it is given.
 QString LineEditText(const QString& text) {
   constexpr int kLineEditMaxLength = 32767;
@@ -207,36 +220,18 @@ QString LineEditText(const QString& text) {
 
 }  // namespace
 
-int TMainWindow::FormatIndex() const { return OptionsPageBuilt() ? w_.cbFileFormat->currentIndex() : options_.format; }
-void TMainWindow::SetFormatIndex(int index) {
-  if (OptionsPageBuilt())
-    w_.cbFileFormat->setCurrentIndex(index);
-  else
-    options_.format = PlatformComboIndex(index, FormatList().size());
-}
-int TMainWindow::SampleRateIndex() const {
-  return OptionsPageBuilt() ? w_.cbAudioSampleRate->currentIndex() : options_.sampleRate;
-}
+int TMainWindow::FormatIndex() const { return ChoiceOf(w_.cbFileFormat, options_.format); }
+void TMainWindow::SetFormatIndex(int index) { SetChoice(w_.cbFileFormat, options_.format, index, FormatList().size()); }
+int TMainWindow::SampleRateIndex() const { return ChoiceOf(w_.cbAudioSampleRate, options_.sampleRate); }
 void TMainWindow::SetSampleRateIndex(int index) {
-  if (OptionsPageBuilt())
-    w_.cbAudioSampleRate->setCurrentIndex(index);
-  else
-    options_.sampleRate = PlatformComboIndex(index, SampleRateList().size());
+  SetChoice(w_.cbAudioSampleRate, options_.sampleRate, index, SampleRateList().size());
 }
-int TMainWindow::BitRateIndex() const { return OptionsPageBuilt() ? w_.cbAudioBitRate->currentIndex() : options_.bitRate; }
+int TMainWindow::BitRateIndex() const { return ChoiceOf(w_.cbAudioBitRate, options_.bitRate); }
 void TMainWindow::SetBitRateIndex(int index) {
-  if (OptionsPageBuilt())
-    w_.cbAudioBitRate->setCurrentIndex(index);
-  else
-    options_.bitRate = PlatformComboIndex(index, BitRateList().size());
+  SetChoice(w_.cbAudioBitRate, options_.bitRate, index, BitRateList().size());
 }
-bool TMainWindow::Mono() const { return OptionsPageBuilt() ? w_.ckMono->isChecked() : options_.mono; }
-void TMainWindow::SetMono(bool mono) {
-  if (OptionsPageBuilt())
-    w_.ckMono->setChecked(mono);
-  else
-    options_.mono = mono;
-}
+bool TMainWindow::Mono() const { return CheckOf(w_.ckMono, options_.mono); }
+void TMainWindow::SetMono(bool mono) { SetCheck(w_.ckMono, options_.mono, mono); }
 QString TMainWindow::DirectoryText() const {
   return OptionsPageBuilt() ? w_.edtDirectory->text() : LineEditText(options_.directory);
 }
@@ -246,15 +241,8 @@ void TMainWindow::SetDirectoryText(const QString& text) {
   else
     options_.directory = LineEditText(text);
 }
-bool TMainWindow::OverWriteChecked() const {
-  return OptionsPageBuilt() ? w_.checkOverWrite->isChecked() : options_.overWrite;
-}
-void TMainWindow::SetOverWriteChecked(bool checked) {
-  if (OptionsPageBuilt())
-    w_.checkOverWrite->setChecked(checked);
-  else
-    options_.overWrite = checked;
-}
+bool TMainWindow::OverWriteChecked() const { return CheckOf(w_.checkOverWrite, options_.overWrite); }
+void TMainWindow::SetOverWriteChecked(bool checked) { SetCheck(w_.checkOverWrite, options_.overWrite, checked); }
 int TMainWindow::NamingIndex() const { return OptionsPageBuilt() ? w_.cbNaming->ItemIndex() : options_.naming; }
 void TMainWindow::SetNamingIndex(int index) {
   if (OptionsPageBuilt())
