@@ -6,8 +6,11 @@
 # (MPEG-4 + AAC). Each round runs ours and the bare loop as a pair, in turns
 # first, and prints the medians over RUNS rounds of the times and of the
 # pair ratios, wall clock and CPU time (user + system of every process),
-# and instructions where the machine counts them. Then keeping the audio
-# (--copy-audio) against converting it, both to MP4.
+# and instructions where the machine counts them. The wall clock is taken
+# from a run of its own, without perf: counting every process of a run
+# slows each start and end of a process, and ours starts more of them than
+# the bare loop. Then keeping the audio (--copy-audio) against converting
+# it, both to MP4.
 # Usage: bench/batch_overhead.sh [CLIPS] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,23 +41,28 @@ if perf stat -x, -e task-clock -o /dev/null true 2>/dev/null; then
     counting=task-clock,instructions:u
 fi
 
-# Runs a command with the output folder emptied; prints "wall cpu-ms instructions" (0 for what is not counted).
-measure() {
+# Runs a command with the output folder emptied; prints its wall clock time.
+wall() {
   rm -rf "$work/out" && mkdir "$work/out"
   local t0 t1
   t0=$(date +%s.%N)
-  if [ -n "$counting" ]; then
-    perf stat -x, -e "$counting" -o "$work/counts" -- "$@" >/dev/null 2>&1
-  else
-    "$@" >/dev/null 2>&1
-  fi
+  "$@" >/dev/null 2>&1
   t1=$(date +%s.%N)
-  local cpu=0 ins=0
+  echo "$t1 - $t0" | bc -l
+}
+
+# The same, then again under perf where the machine counts; prints "wall cpu-ms
+# instructions" (0 for what is not counted).
+measure() {
+  local time cpu=0 ins=0
+  time=$(wall "$@")
   if [ -n "$counting" ]; then
+    rm -rf "$work/out" && mkdir "$work/out"
+    perf stat -x, -e "$counting" -o "$work/counts" -- "$@" >/dev/null 2>&1
     cpu=$(awk -F, '$3 ~ /task-clock/ {print $1}' "$work/counts")
     ins=$(awk -F, '$3 ~ /instructions/ && $1 ~ /^[0-9]/ {print $1}' "$work/counts")
   fi
-  echo "$(echo "$t1 - $t0" | bc -l) ${cpu:-0} ${ins:-0}"
+  echo "$time ${cpu:-0} ${ins:-0}"
 }
 
 ours() {  # ours DIR [OPTION...]
@@ -109,10 +117,10 @@ compare "$clips clips x 60 s (MPEG-4 + AAC) -> MP3" "$work/long"
 copied=()
 converted=()
 for r in $(seq 1 "$runs"); do
-  read -r k _ <<<"$(measure env SONOLIFT_INI="$work/strings.ini" "$bin/sonolift-batch" --copy-audio -f MP4 \
-    -o "$work/out" "$work"/long/*.mp4)"
-  read -r c _ <<<"$(measure env SONOLIFT_INI="$work/strings.ini" "$bin/sonolift-batch" -f MP4 -r 44100 -b 128 \
-    -o "$work/out" "$work"/long/*.mp4)"
+  k=$(wall env SONOLIFT_INI="$work/strings.ini" "$bin/sonolift-batch" --copy-audio -f MP4 -o "$work/out" \
+    "$work"/long/*.mp4)
+  c=$(wall env SONOLIFT_INI="$work/strings.ini" "$bin/sonolift-batch" -f MP4 -r 44100 -b 128 -o "$work/out" \
+    "$work"/long/*.mp4)
   copied+=("$k")
   converted+=("$c")
 done
