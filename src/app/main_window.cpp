@@ -129,7 +129,10 @@ void TMainWindow::Connect() {
 
 void TMainWindow::EnsureOptionsPage() {
   if (OptionsPageBuilt()) return;
-  BuildOptionsPage(w_);
+  // The controls are taken on all at once, when every one of them is made.
+  TMainWindowWidgets made = w_;
+  BuildOptionsPage(made);
+  w_ = made;
   const TOptionValues values = options_;
   SetFormatIndex(values.format);
   SetSampleRateIndex(values.sampleRate);
