@@ -133,15 +133,15 @@ void TMainWindow::EnsureOptionsPage() {
   TMainWindowWidgets made = w_;
   BuildOptionsPage(made);
   w_ = made;
-  const TOptionValues values = options_;
-  SetFormatIndex(values.format);
-  SetSampleRateIndex(values.sampleRate);
-  SetBitRateIndex(values.bitRate);
-  SetMono(values.mono);
-  SetDirectoryText(values.directory);
-  SetOverWriteChecked(values.overWrite);
-  SetNamingIndex(values.naming);
-  SetMoreOptions(values.more);
+  // The setters reach the controls now, and leave the kept values as they are.
+  SetFormatIndex(options_.format);
+  SetSampleRateIndex(options_.sampleRate);
+  SetBitRateIndex(options_.bitRate);
+  SetMono(options_.mono);
+  SetDirectoryText(options_.directory);
+  SetOverWriteChecked(options_.overWrite);
+  SetNamingIndex(options_.naming);
+  SetMoreOptions(options_.more);
   FitChoicesToFormat();
   connect(w_.cbFileFormat, &QComboBox::currentIndexChanged, this, [this] { FitChoicesToFormat(); });
   connect(w_.btnDir, &QPushButton::clicked, this, [this] { RunGuarded([this] { controller_->btnDirClick(); }); });

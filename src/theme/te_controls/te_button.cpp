@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPainter>
-#include <cmath>
 #include <functional>
 
 #include "round_even.h"

@@ -2,7 +2,6 @@
 #include "te_progress_bar.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "round_even.h"
 
