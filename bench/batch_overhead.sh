@@ -9,8 +9,9 @@
 # and instructions where the machine counts them. The wall clock is taken
 # from a run of its own, without perf: counting every process of a run
 # slows each start and end of a process, and ours starts more of them than
-# the bare loop. Then keeping the audio (--copy-audio) against converting
-# it, both to MP4.
+# the bare loop. Beside -j 2 the bare commands run two at a time (xargs -P 2)
+# show what two jobs side by side can gain on this machine at best. Then
+# keeping the audio (--copy-audio) against converting it, both to MP4.
 # Usage: bench/batch_overhead.sh [CLIPS] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,7 +78,11 @@ bare() {  # bare DIR
       2>/dev/null
   done
 }
-export -f ours bare
+bare2() {  # bare2 DIR: the same commands, two at a time
+  printf '%s\0' "$1"/*.mp4 | xargs -0 -P 2 -n 1 bash -c \
+    'ffmpeg -nostdin -loglevel info -vn -i "$1" -ac 2 -ar 44100 -ab 128000 "$work/out/$(basename "$1" .mp4).MP3" 2>/dev/null' _
+}
+export -f ours bare bare2
 export work bin
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -86,20 +91,21 @@ ratio() { [ "$(echo "$2 == 0" | bc -l)" = 1 ] && echo 0 || echo "$1 / $2" | bc -
 # One set of clips: RUNS rounds of ours, ours -j 2 and the bare loop, the order turned each round.
 compare() {  # compare NAME DIR
   local name=$1 dir=$2
-  local -a w1 c1 i1 w2 c2 i2 wb cb ib r1 rc1 ri1 r2 rc2
+  local -a w1 c1 i1 w2 c2 i2 wb cb ib r1 rc1 ri1 r2 rc2 wp rp rj
   for r in $(seq 1 "$runs"); do
-    local a b j
+    local a b j p
     if ((r % 2)); then
       a=$(measure bash -c 'ours "$@"' _ "$dir"); b=$(measure bash -c 'bare "$1"' _ "$dir")
-      j=$(measure bash -c 'ours "$@"' _ "$dir" -j 2)
+      j=$(measure bash -c 'ours "$@"' _ "$dir" -j 2); p=$(wall bash -c 'bare2 "$1"' _ "$dir")
     else
-      j=$(measure bash -c 'ours "$@"' _ "$dir" -j 2); b=$(measure bash -c 'bare "$1"' _ "$dir")
-      a=$(measure bash -c 'ours "$@"' _ "$dir")
+      p=$(wall bash -c 'bare2 "$1"' _ "$dir"); j=$(measure bash -c 'ours "$@"' _ "$dir" -j 2)
+      b=$(measure bash -c 'bare "$1"' _ "$dir"); a=$(measure bash -c 'ours "$@"' _ "$dir")
     fi
     read -r aw ac ai <<<"$a"; read -r bw bc bi <<<"$b"; read -r jw jc ji <<<"$j"
     w1+=("$aw"); c1+=("$ac"); i1+=("$ai"); w2+=("$jw"); c2+=("$jc"); i2+=("$ji"); wb+=("$bw"); cb+=("$bc"); ib+=("$bi")
     r1+=("$(ratio "$aw" "$bw")"); rc1+=("$(ratio "$ac" "$bc")"); ri1+=("$(ratio "$ai" "$bi")")
     r2+=("$(ratio "$jw" "$bw")"); rc2+=("$(ratio "$jc" "$bc")")
+    wp+=("$p"); rp+=("$(ratio "$p" "$bw")"); rj+=("$(ratio "$jw" "$p")")
   done
   m() { printf '%s\n' "$@" | median; }
   printf '%s, median of %d pairs:\n' "$name" "$runs"
@@ -108,7 +114,8 @@ compare() {  # compare NAME DIR
   [[ $counting == *instructions* ]] && printf '  instructions ratio=%.3f' "$(m "${ri1[@]}")"
   printf '\n  sonolift-batch -j 2=%.2fs  ratio to bare ffmpeg one after another=%.3f' "$(m "${w2[@]}")" "$(m "${r2[@]}")"
   [ -n "$counting" ] && printf '  CPU ratio=%.3f' "$(m "${rc2[@]}")"
-  printf '\n'
+  printf '\n  bare ffmpeg two at a time=%.2fs  ratio to one after another=%.3f  sonolift-batch -j 2 against it=%.3f\n' \
+    "$(m "${wp[@]}")" "$(m "${rp[@]}")" "$(m "${rj[@]}")"
 }
 
 compare "12 clips x 3 s (x264 + AAC) -> MP3" "$work/short"
