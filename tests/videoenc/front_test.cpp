@@ -979,6 +979,75 @@ TEST_F(ProbeService, AProbeEndsWhenItsFrontIsKilled) {
     EXPECT_NE(next.err.find("Duration: 00:00:02."), std::string::npos) << next.describe();
 }
 
+// One child describes probe after probe; a probe that comes while it is busy gets a child of its own,
+// and a probe stopped in the middle takes that child with it.
+TEST_F(ProbeService, ProbesTakeTurnsInOneChildAndOverlappingOnesGetAChildOfTheirOwn) {
+    const std::string input = clip(2, 2).string();
+    const Result want = alone({"-i", input});
+    const std::regex address("0x[0-9a-f]+");
+    const auto sameAsAlone = [&](const Result& served) {
+        EXPECT_EQ(served.exitCode, want.exitCode) << served.describe();
+        EXPECT_EQ(std::regex_replace(served.err, address, "0x"), std::regex_replace(want.err, address, "0x"));
+    };
+    sameAsAlone(front({"-i", input}));
+    const std::vector<pid_t> kept = harness::liveChildren(service_);
+    ASSERT_EQ(kept.size(), 1u);
+    sameAsAlone(front({"-i", input}));
+    EXPECT_EQ(harness::liveChildren(service_), kept);
+
+    // A probe that waits on a FIFO whose writer never writes holds the child.
+    const fs::path fifo = dir_ / "held.mp4";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    harness::Child held({harness::frontPath(), "-i", fifo.string()}, {.ownGroup = true});
+    int writer = -1;
+    ASSERT_TRUE(eventually([&] { return (writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; }))
+        << "the probe never opened the FIFO";
+    sameAsAlone(front({"-i", input}));
+    EXPECT_EQ(harness::liveChildren(service_), kept);
+
+    ASSERT_EQ(kill(-held.pid(), SIGKILL), 0);
+    EXPECT_EQ(held.wait().signal, SIGKILL);
+    close(writer);
+    EXPECT_TRUE(eventually([&] { return !harness::isAlive(kept[0]); })) << "the probe outlived its front";
+    sameAsAlone(front({"-i", input}));
+    const std::vector<pid_t> next = harness::liveChildren(service_);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NE(next, kept);
+}
+
+// The child that takes probe after probe ends after its last one; the probe after it is served in full
+// by the next child, none lost between the two.
+TEST_F(ProbeService, NoProbeIsLostWhenItsChildHasServedItsShare) {
+    const int service = std::atoi(std::getenv(videoenc::kProbeServiceVariable));
+    const std::string url = "file:" + clip(1, 1).string();
+    const auto served = [&] {
+        int err[2];
+        EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+        const auto status = videoenc::probeThroughService(service, url, 2, err[1]);
+        close(err[1]);
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(err[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        close(err[0]);
+        return std::make_pair(status, std::regex_replace(text, std::regex("0x[0-9a-f]+"), "0x"));
+    };
+    const auto first = served();
+    ASSERT_TRUE(first.first);
+    ASSERT_NE(first.second.find("Duration: 00:00:01."), std::string::npos) << first.second;
+    const std::vector<pid_t> kept = harness::liveChildren(service_);
+    for (int k = 2; k <= videoenc::kMaxRequestsPerChild + 2; ++k) {
+        SCOPED_TRACE("probe " + std::to_string(k));
+        ASSERT_EQ(served(), first);
+    }
+    // Until the service has seen the child end, probes get a child of their own; then a new one is kept.
+    ASSERT_TRUE(eventually([&] { return !harness::isAlive(kept[0]); }));
+    ASSERT_EQ(served(), first);
+    const std::vector<pid_t> next = harness::liveChildren(service_);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NE(next[0], kept[0]);
+}
+
 TEST_F(ProbeService, EndsWithTheProgramThatStartedIt) {
     endService();
     int report[2];

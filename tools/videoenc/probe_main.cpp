@@ -3,10 +3,11 @@
 // the demuxing libraries, so it starts in a fraction of FFmpeg's time; the
 // front hands probes to it, and asks it for an audio stream's language. With
 // --serve it stays loaded as the probe service of a batch (see
-// probe_service.h) and describes each input in a child.
+// probe_service.h) and describes the inputs in a child, one after another.
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 #include <limits.h>
@@ -15,6 +16,7 @@ extern "C" {
 
 #include <cerrno>
 #include <compare>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -260,6 +262,33 @@ int describe(const char* url) {
   return 1;
 }
 
+// FFmpeg's log starts a message with its context's name only after a message that ended its line; a fresh
+// process starts as after one. A child that describes request after request may take the next one only
+// while that holds, so its description begins exactly as a fresh child's would.
+bool logLineEnded = true;
+
+void LogNotingLineEnds(void* context, int level, const char* format, va_list args) {
+  // The messages FFmpeg prints, as its own callback picks them.
+  if ((level >= 0 ? level & 0xff : level) <= av_log_get_level()) {
+    static char text[64 * 1024];
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(text, sizeof text, format, copy);
+    va_end(copy);
+    // As FFmpeg keeps it: by the message's last character, or, for an empty message after which it
+    // printed a context's name only, as not ended.
+    if (n > 0) {
+      const char last = std::size_t(n) < sizeof text ? text[n - 1] : '\0';
+      logLineEnded = last == '\n' || last == '\r';
+    } else if (n == 0 && logLineEnded && context && *static_cast<const AVClass* const*>(context)) {
+      logLineEnded = false;
+    }
+  }
+  av_log_default_callback(context, level, format, args);
+}
+
+bool Reusable() { return logLineEnded; }
+
 int serve(const char* request) {
   if (std::strncmp(request, kLanguageRequest, sizeof kLanguageRequest - 1) != 0) return describe(request);
   const char* stream = request + sizeof kLanguageRequest - 1;
@@ -271,8 +300,11 @@ int serve(const char* request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0)
-    return videoenc::serveProbes(std::atoi(argv[2]), {.describe = serve, .answer = AnswerFromNotes, .learn = Learn});
+  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
+    av_log_set_callback(LogNotingLineEnds);
+    return videoenc::serveProbes(std::atoi(argv[2]),
+                                 {.describe = serve, .answer = AnswerFromNotes, .learn = Learn, .reusable = Reusable});
+  }
   if (argc == 4 && std::strcmp(argv[1], "--audio-language") == 0) return PrintAudioLanguage(argv[2], argv[3]);
   if (argc != 2) {
     std::fprintf(stderr, "usage: videoenc-probe INPUT\n       videoenc-probe --audio-language N INPUT\n");

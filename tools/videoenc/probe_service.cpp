@@ -106,6 +106,176 @@ int notesDescriptor = -1;
     _exit(status);
 }
 
+// The child kept for request after request (ServeHooks::reusable). In it the request's stdout, stderr and
+// notes take the numbers a child of its own gives them; between requests they are /dev/null.
+struct Worker {
+    pid_t pid = -1;
+    int pidFd = -1;
+    int control = -1;  // our end of its socket: requests go out on it, reports come back
+    bool busy = false;
+    bool retiring = false;  // it said it takes no more
+    int reply = -1;         // the request in hand's
+    int notes = -1;
+};
+
+// What the kept child sends back after each request.
+struct WorkerReport {
+    int status;
+    int more;  // whether it takes another
+};
+
+// In the kept child: its socket and /dev/null (the notes' number, 3, is /dev/null between requests).
+constexpr int kWorkerControl = 4;
+constexpr int kWorkerNull = 5;
+
+// Receives a request with its descriptors; the text's length, 0 at the socket's end, -1 for anything that
+// is not a request (its descriptors closed), -2 when the socket fails.
+ssize_t receiveRequest(int socket, std::vector<char>& buffer, std::vector<int>& fds) {
+    union {
+        char bytes[CMSG_SPACE(4 * sizeof(int))];
+        cmsghdr align;
+    } control{};
+    iovec iov{buffer.data(), buffer.size()};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.bytes;
+    msg.msg_controllen = sizeof control.bytes;
+    ssize_t n;
+    do {
+        n = recvmsg(socket, &msg, MSG_CMSG_CLOEXEC);
+    } while (n < 0 && errno == EINTR);
+    fds.clear();
+    if (n < 0) return errno == EAGAIN ? -1 : -2;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t k = 0; k < count; ++k) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(c) + k * sizeof(int), sizeof fd);
+            fds.push_back(fd);
+        }
+    }
+    if (n == 0 && fds.empty()) return 0;
+    if (n > 0 && static_cast<std::size_t>(n) < buffer.size() && !(msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) return n;
+    for (int fd : fds) close(fd);
+    fds.clear();
+    return -1;
+}
+
+bool sendRequest(int socket, const std::string& request, const std::vector<int>& fds) {
+    union {
+        char bytes[CMSG_SPACE(4 * sizeof(int))];
+        cmsghdr align;
+    } control{};
+    iovec iov{const_cast<char*>(request.data()), request.size()};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.bytes;
+    msg.msg_controllen = CMSG_SPACE(fds.size() * sizeof(int));
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(fds.size() * sizeof(int));
+    std::memcpy(CMSG_DATA(c), fds.data(), fds.size() * sizeof(int));
+    ssize_t n;
+    do {
+        n = sendmsg(socket, &msg, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(request.size());
+}
+
+// The kept child: each request as describeInChild does it, then its descriptors back to /dev/null and a
+// report, until the service closes its socket or the hook says a fresh child would do differently.
+[[noreturn]] void workInChild(pid_t service, int control, const ServeHooks& hooks) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != service) _exit(1);
+    if (control != kWorkerControl && dup2(control, kWorkerControl) < 0) _exit(1);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0 || dup2(null, kWorkerNull) < 0) _exit(1);
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO, kNotesDescriptor})
+        if (dup2(kWorkerNull, fd) < 0) _exit(1);
+    closeFrom(kWorkerNull + 1);
+    notesDescriptor = -1;
+    defaultSignals();
+    std::vector<char> buffer(kMaxRequest);
+    std::vector<int> fds;
+    for (int served = 1;; ++served) {
+        const ssize_t n = receiveRequest(kWorkerControl, buffer, fds);
+        if (n <= 0 || fds.size() < 3 || fds.size() > 4) _exit(n == 0 ? 0 : 1);
+        sendInt(fds[2], kTaken);
+        close(fds[2]);
+        const bool noted = fds.size() == 4;
+        if (dup2(fds[0], STDOUT_FILENO) < 0 || dup2(fds[1], STDERR_FILENO) < 0 ||
+            (noted && dup2(fds[3], kNotesDescriptor) < 0))
+            _exit(1);
+        close(fds[0]);
+        close(fds[1]);
+        if (noted) close(fds[3]);
+        notesDescriptor = noted ? kNotesDescriptor : -1;
+        const int status = hooks.describe(std::string(buffer.data(), static_cast<std::size_t>(n)).c_str());
+        std::fflush(nullptr);
+        // The asker's pipes and the notes' writing end go: the service reads the notes to their end.
+        for (int fd : {STDOUT_FILENO, STDERR_FILENO, kNotesDescriptor})
+            if (dup2(kWorkerNull, fd) < 0) _exit(1);
+        notesDescriptor = -1;
+        const WorkerReport report{status, served < kMaxRequestsPerChild && hooks.reusable()};
+        if (send(kWorkerControl, &report, sizeof report, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof report) ||
+            !report.more)
+            _exit(0);
+    }
+}
+
+// Ends the kept child (killed, or told by its socket's end) with the request it holds, if any, unanswered;
+// its exit status.
+int endWorker(Worker& worker, bool kill) {
+    if (kill) ::kill(worker.pid, SIGKILL);
+    if (worker.control >= 0) close(worker.control);
+    const int status = waitFor(worker.pid);
+    close(worker.pidFd);
+    if (worker.reply >= 0) close(worker.reply);
+    if (worker.notes >= 0) close(worker.notes);
+    worker = Worker{};
+    return status;
+}
+
+// Hands the request to the kept child, starting it first when there is none. False, with the request
+// and its descriptors untouched, when it cannot take it.
+bool giveToWorker(Worker& worker, const ServeHooks& hooks, const std::string& request, int out, int err, int reply,
+                  const int notes[2]) {
+    if (!hooks.reusable || worker.busy || worker.retiring || isatty(err)) return false;
+    if (worker.pid >= 0 && worker.control < 0) return false;  // gone, not yet reaped
+    if (worker.pid < 0) {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
+        const pid_t self = getpid();
+        const pid_t pid = fork();
+        if (pid == 0) workInChild(self, ends[1], hooks);
+        close(ends[1]);
+        const int pidFd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
+        if (pid < 0 || pidFd < 0) {
+            close(ends[0]);
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitFor(pid);
+            }
+            return false;
+        }
+        worker = Worker{pid, pidFd, ends[0]};
+    }
+    std::vector<int> fds{out, err, reply};
+    if (notes[1] >= 0) fds.push_back(notes[1]);
+    if (!sendRequest(worker.control, request, fds)) {
+        endWorker(worker, true);
+        return false;
+    }
+    worker.busy = true;
+    worker.reply = reply;
+    worker.notes = notes[0];
+    return true;
+}
+
 // An answer of the service's own: written whole at once or not at all, so that an asker's full pipe
 // never holds the service up (the request then goes to a child as usual).
 bool answeredHere(const ServeHooks& hooks, const std::string& request, int out, int reply) {
@@ -131,34 +301,15 @@ void learnFrom(const ServeHooks& hooks, int notes) {
     hooks.learn(text);
 }
 
-// Reads one request and starts its child. False once the socket has reached its end.
-bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs, const ServeHooks& hooks) {
-    union {
-        char bytes[CMSG_SPACE(3 * sizeof(int))];
-        cmsghdr align;
-    } control{};
-    iovec iov{buffer.data(), buffer.size()};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control.bytes;
-    msg.msg_controllen = sizeof control.bytes;
-    const ssize_t n = recvmsg(service, &msg, MSG_CMSG_CLOEXEC);
-    if (n < 0) return errno == EINTR || errno == EAGAIN;
-
+// Reads one request and hands it to the kept child or starts a child for it. False once the socket has
+// reached its end.
+bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs, Worker& worker,
+                 const ServeHooks& hooks) {
     std::vector<int> fds;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-        const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (std::size_t k = 0; k < count; ++k) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + k * sizeof(int), sizeof fd);
-            fds.push_back(fd);
-        }
-    }
-    if (n == 0 && fds.empty()) return false;
-    const bool whole = n > 0 && static_cast<std::size_t>(n) < buffer.size() && !(msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
-    if (!whole || fds.size() != 3) {
+    const ssize_t n = receiveRequest(service, buffer, fds);
+    if (n == 0 || n == -2) return false;
+    if (n < 0) return true;
+    if (fds.size() != 3) {
         for (int fd : fds) close(fd);
         return true;
     }
@@ -179,6 +330,12 @@ bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs,
     // The notes pipe's reading end stays non-blocking: it is read once the child has ended.
     int notes[2] = {-1, -1};
     if (hooks.learn && pipe2(notes, O_CLOEXEC | O_NONBLOCK) != 0) notes[0] = notes[1] = -1;
+    if (giveToWorker(worker, hooks, url, out, err, reply, notes)) {
+        close(out);
+        close(err);
+        if (notes[1] >= 0) close(notes[1]);
+        return true;
+    }
     const pid_t self = getpid();
     const pid_t pid = fork();
     if (pid == 0) describeInChild(self, out, err, reply, notes[1], url, hooks.describe);
@@ -288,29 +445,10 @@ std::optional<int> probeThroughService(int service, const std::string& url, int 
     if (service < 0 || out < 0 || err < 0 || url.empty() || url.size() >= kMaxRequest) return std::nullopt;
     int reply[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reply) != 0) return std::nullopt;
-    const int fds[3] = {out, err, reply[1]};
-    union {
-        char bytes[CMSG_SPACE(sizeof fds)];
-        cmsghdr align;
-    } control{};
-    iovec iov{const_cast<char*>(url.data()), url.size()};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control.bytes;
-    msg.msg_controllen = sizeof control.bytes;
-    cmsghdr* c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof fds);
-    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
-    ssize_t n;
-    do {
-        n = sendmsg(service, &msg, MSG_NOSIGNAL);
-    } while (n < 0 && errno == EINTR);
+    const bool sent = sendRequest(service, url, {out, err, reply[1]});
     close(reply[1]);
     std::optional<int> status;
-    if (n == static_cast<ssize_t>(url.size()) && receiveInt(reply[0]) == kTaken) {
+    if (sent && receiveInt(reply[0]) == kTaken) {
         // Taken: whatever happens now, the description has begun and must not be given twice.
         status = receiveInt(reply[0]);
         if (!status || *status < 0) status = 1;
@@ -325,14 +463,22 @@ int serveProbes(int service, const ServeHooks& hooks) {
     signal(SIGPIPE, SIG_IGN);
     std::vector<char> buffer(kMaxRequest);
     std::vector<Job> jobs;
+    Worker worker;
     bool open = true;
     std::vector<pollfd> fds;
-    while (open || !jobs.empty()) {
+    while (open || !jobs.empty() || worker.busy) {
         fds.clear();
         if (open) fds.push_back({service, POLLIN, 0});
         for (const Job& job : jobs) {
             fds.push_back({job.pidFd, POLLIN, 0});
             fds.push_back({job.reply, POLLIN, 0});  // the asker never writes: readable means gone
+        }
+        const std::size_t workerAt = fds.size();
+        const bool workerBusy = worker.busy;
+        if (worker.pid >= 0) {
+            fds.push_back({worker.control, POLLIN, 0});  // ignored by poll once closed (-1)
+            fds.push_back({worker.pidFd, POLLIN, 0});
+            if (workerBusy) fds.push_back({worker.reply, POLLIN, 0});
         }
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
@@ -358,8 +504,45 @@ int serveProbes(int service, const ServeHooks& hooks) {
             close(job.reply);
         }
         jobs.swap(running);
-        if (open && fds[0].revents != 0) open = takeRequest(service, buffer, jobs, hooks);
+        if (worker.pid >= 0) {
+            const pollfd* polled = &fds[workerAt];
+            // A report first: the child may have ended right after it, having said it takes no more.
+            WorkerReport report{};
+            const ssize_t got =
+                polled[0].revents != 0 ? recv(worker.control, &report, sizeof report, MSG_DONTWAIT) : -1;
+            if (got == 0 || (got < 0 && polled[0].revents != 0 && errno != EAGAIN && errno != EINTR)) {
+                // The child has gone; its process descriptor tells when it is over.
+                close(worker.control);
+                worker.control = -1;
+            }
+            if (got == static_cast<ssize_t>(sizeof report) && worker.busy) {
+                if (report.status < 128) learnFrom(hooks, worker.notes);
+                else if (worker.notes >= 0) close(worker.notes);
+                sendInt(worker.reply, report.status);
+                close(worker.reply);
+                worker.busy = false;
+                worker.reply = worker.notes = -1;
+                worker.retiring = !report.more;
+            }
+            if (worker.busy && workerBusy && polled[2].revents != 0) {
+                // Its asker has gone: so does the child, with what it was writing.
+                endWorker(worker, true);
+            } else if (polled[1].revents != 0) {
+                const bool busy = worker.busy;
+                const int reply = worker.reply, notes = worker.notes;
+                worker.reply = worker.notes = -1;
+                const int status = endWorker(worker, false);
+                if (busy) {
+                    if (status < 128) learnFrom(hooks, notes);
+                    else if (notes >= 0) close(notes);
+                    sendInt(reply, status);
+                    close(reply);
+                }
+            }
+        }
+        if (open && fds[0].revents != 0) open = takeRequest(service, buffer, jobs, worker, hooks);
     }
+    if (worker.pid >= 0) endWorker(worker, false);
     return 0;
 }
 

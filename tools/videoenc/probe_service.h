@@ -1,5 +1,6 @@
-// The probe service: one prober that stays loaded for the whole of a batch, so that a probe costs a fork
-// of a process whose FFmpeg libraries are already mapped and relocated instead of loading them again.
+// The probe service: one prober that stays loaded for the whole of a batch, so that a probe costs no load
+// of the FFmpeg libraries: a child of the service, where they are already mapped and relocated, describes
+// it (and, request after request, the same child where it can).
 // The batch program starts it; the front hands it each probe it would otherwise exec the prober for.
 // Nothing about a probe changes: the description is written by a child of the service straight onto the
 // front's stdout and stderr, and the front ends with that child's exit status.
@@ -36,11 +37,20 @@ std::optional<int> probeThroughService(int service, const std::string& url, int 
 // stderr; the child may leave notes for the service on probeNotesDescriptor(), which `learn` gets once
 // the child has ended. `answer`, when set, is asked first: it may answer the request itself by writing to
 // the asker's stdout (small, ready to take it) and returning true, as a child that exits 0 would.
+//
+// `reusable`, when set, lets one describing child take request after request, so that a probe costs no
+// fork, no fresh page-in of FFmpeg's code and no exit: asked in that child after each request, it says
+// whether the child would describe the next one exactly as a fresh child would. A request that arrives
+// while that child is busy, or whose stderr is a terminal, still gets a child of its own.
 struct ServeHooks {
     int (*describe)(const char* request) = nullptr;
     bool (*answer)(const char* request, int out) = nullptr;
     void (*learn)(const std::string& notes) = nullptr;
+    bool (*reusable)() = nullptr;
 };
+
+// A child kept for further requests takes at most this many.
+inline constexpr int kMaxRequestsPerChild = 256;
 
 // The service's loop: takes requests from `service` until every other end of it is closed. A child
 // whose asker dies is killed.
