@@ -847,6 +847,22 @@ protected:
     static Result alone(const std::vector<std::string>& args) {
         return front(args, {.env = {{videoenc::kProbeServiceVariable, ""}}});
     }
+    // A request sent to the service straight, with a pipe for the child's stdout or its stderr (the other
+    // is our stderr): the exit status and what came through the pipe.
+    static std::pair<std::optional<int>, std::string> throughService(const std::string& request, bool stdoutPiped) {
+        const int service = std::atoi(std::getenv(videoenc::kProbeServiceVariable));
+        int ends[2];
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        const auto status = stdoutPiped ? videoenc::probeThroughService(service, request, ends[1], 2)
+                                        : videoenc::probeThroughService(service, request, 2, ends[1]);
+        close(ends[1]);
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(ends[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        close(ends[0]);
+        return {status, text};
+    }
     fs::path prober_;
     pid_t service_ = -1;
 };
@@ -902,18 +918,9 @@ TEST_F(ProbeService, AnswersTheLanguageOfADescribedFileAsTheProberDoes) {
                                                  "language=deu", "-disposition:a:0", "0", "-disposition:a:1", "default"});
     const fs::path one = make("one.mp4", {"-metadata:s:a:0", "language=ger"});
     const fs::path none = make("none.mp4", {});
-    const int service = std::atoi(std::getenv(videoenc::kProbeServiceVariable));
     const auto served = [&](const fs::path& file, int stream) -> std::optional<std::string> {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        const auto status = videoenc::probeThroughService(
-            service, "audio-language:" + std::to_string(stream) + ":file:" + file.string(), out[1], 2);
-        close(out[1]);
-        std::string text;
-        char buffer[256];
-        ssize_t n;
-        while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-        close(out[0]);
+        const auto [status, text] =
+            throughService("audio-language:" + std::to_string(stream) + ":file:" + file.string(), true);
         if (!status || *status != 0) return std::nullopt;
         return text;
     };
@@ -1018,19 +1025,11 @@ TEST_F(ProbeService, ProbesTakeTurnsInOneChildAndOverlappingOnesGetAChildOfTheir
 // The child that takes probe after probe ends after its last one; the probe after it is served in full
 // by the next child, none lost between the two.
 TEST_F(ProbeService, NoProbeIsLostWhenItsChildHasServedItsShare) {
-    const int service = std::atoi(std::getenv(videoenc::kProbeServiceVariable));
     const std::string url = "file:" + clip(1, 1).string();
     const auto served = [&] {
-        int err[2];
-        EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
-        const auto status = videoenc::probeThroughService(service, url, 2, err[1]);
-        close(err[1]);
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(err[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-        close(err[0]);
-        return std::make_pair(status, std::regex_replace(text, std::regex("0x[0-9a-f]+"), "0x"));
+        auto described = throughService(url, false);
+        described.second = std::regex_replace(described.second, std::regex("0x[0-9a-f]+"), "0x");
+        return described;
     };
     const auto first = served();
     ASSERT_TRUE(first.first);
