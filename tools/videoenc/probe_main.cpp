@@ -21,6 +21,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -270,6 +271,9 @@ bool logLineEnded = true;
 void LogNotingLineEnds(void* context, int level, const char* format, va_list args) {
   // The messages FFmpeg prints, as its own callback picks them.
   if ((level >= 0 ? level & 0xff : level) <= av_log_get_level()) {
+    // FFmpeg may log from threads of its own.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> held(lock);
     static char text[64 * 1024];
     va_list copy;
     va_copy(copy, args);
