@@ -1047,6 +1047,42 @@ TEST_F(ProbeService, NoProbeIsLostWhenItsChildHasServedItsShare) {
     EXPECT_NE(next[0], kept[0]);
 }
 
+// FFmpeg decides once per process whether to colour its log, by whether stderr is a terminal: a probe
+// whose stderr is one must not leave the describing child colouring the next probe's log.
+TEST_F(ProbeService, AProbeOnATerminalLeavesNoColourToTheNext) {
+    // A file FFmpeg complains about in its own name: an MP4 without its index.
+    const fs::path cut = dir_ / "cut.mp4";
+    writeFile(cut, readFile(clip(1, 1)).substr(0, 64));
+    // A service that may colour: a terminal's TERM, nothing that turns colour off.
+    endService();
+    close(std::atoi(std::getenv(videoenc::kProbeServiceVariable)));
+    const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
+    setenv("TERM", "xterm", 1);
+    unsetenv("NO_COLOR");
+    unsetenv("AV_LOG_FORCE_NOCOLOR");
+    service_ = videoenc::startProbeService(prober_.string());
+    if (term.empty()) unsetenv("TERM");
+    else setenv("TERM", term.c_str(), 1);
+    ASSERT_GT(service_, 0);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    const int service = std::atoi(std::getenv(videoenc::kProbeServiceVariable));
+    EXPECT_TRUE(videoenc::probeThroughService(service, "file:" + cut.string(), 2, terminal));
+    close(terminal);
+    close(master);
+
+    const Result served = front({"-i", cut.string()});
+    const Result own = alone({"-i", cut.string()});
+    ASSERT_NE(own.err.find("moov atom not found"), std::string::npos) << own.describe();
+    const std::regex address("0x[0-9a-f]+");
+    EXPECT_EQ(std::regex_replace(served.err, address, "0x"), std::regex_replace(own.err, address, "0x"));
+}
+
 TEST_F(ProbeService, EndsWithTheProgramThatStartedIt) {
     endService();
     int report[2];
