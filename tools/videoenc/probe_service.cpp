@@ -90,20 +90,41 @@ struct Job {
 constexpr int kNotesDescriptor = 3;
 int notesDescriptor = -1;
 
+// In a describing child: it dies with the service, and ends at once if the service is gone already.
+void dieWithService(pid_t service) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != service) _exit(1);
+}
+
+// In a describing child: says the request is taken, then makes the asker's stdout and stderr its own, and
+// the notes pipe (when asked for) its notes descriptor. The descriptors they came on are closed; the
+// service never gives a request one of the numbers they go to.
+void takeOn(int out, int err, int reply, int notes) {
+    sendInt(reply, kTaken);
+    close(reply);
+    if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        (notes >= 0 && dup2(notes, kNotesDescriptor) < 0))
+        _exit(1);
+    close(out);
+    close(err);
+    if (notes >= 0) close(notes);
+    notesDescriptor = notes >= 0 ? kNotesDescriptor : -1;
+}
+
+int describeTaken(int (*describe)(const char*), const std::string& request) {
+    const int status = describe(request.c_str());
+    std::fflush(nullptr);
+    return status;
+}
+
 // One request's child: the asker's stdout and stderr as its own, dying with the service.
 [[noreturn]] void describeInChild(pid_t service, int out, int err, int reply, int notes, const std::string& url,
                                   int (*describe)(const char*)) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != service) _exit(1);
-    sendInt(reply, kTaken);
-    if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(1);
-    if (notes >= 0 && dup2(notes, kNotesDescriptor) < 0) _exit(1);
+    dieWithService(service);
+    takeOn(out, err, reply, notes);
     closeFrom(notes >= 0 ? kNotesDescriptor + 1 : 3);
-    notesDescriptor = notes >= 0 ? kNotesDescriptor : -1;
     defaultSignals();
-    const int status = describe(url.c_str());
-    std::fflush(nullptr);
-    _exit(status);
+    _exit(describeTaken(describe, url));
 }
 
 // The child kept for request after request (ServeHooks::reusable). In it the request's stdout, stderr and
@@ -111,11 +132,12 @@ int notesDescriptor = -1;
 struct Worker {
     pid_t pid = -1;
     int pidFd = -1;
-    int control = -1;  // our end of its socket: requests go out on it, reports come back
-    bool busy = false;
-    bool retiring = false;  // it said it takes no more
-    int reply = -1;         // the request in hand's
+    // Our end of its socket: requests go out on it, reports come back. Closed (-1) once it has said it takes
+    // no more, or has gone, until its end is seen on pidFd.
+    int control = -1;
+    int reply = -1;  // the request in hand's; -1 while it is idle
     int notes = -1;
+    bool Busy() const { return reply >= 0; }
 };
 
 // What the kept child sends back after each request.
@@ -189,8 +211,7 @@ bool sendRequest(int socket, const std::string& request, const std::vector<int>&
 // The kept child: each request as describeInChild does it, then its descriptors back to /dev/null and a
 // report, until the service closes its socket or the hook says a fresh child would do differently.
 [[noreturn]] void workInChild(pid_t service, int control, const ServeHooks& hooks) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != service) _exit(1);
+    dieWithService(service);
     if (control != kWorkerControl && dup2(control, kWorkerControl) < 0) _exit(1);
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null < 0 || dup2(null, kWorkerNull) < 0) _exit(1);
@@ -204,18 +225,8 @@ bool sendRequest(int socket, const std::string& request, const std::vector<int>&
     for (int served = 1;; ++served) {
         const ssize_t n = receiveRequest(kWorkerControl, buffer, fds);
         if (n <= 0 || fds.size() < 3 || fds.size() > 4) _exit(n == 0 ? 0 : 1);
-        sendInt(fds[2], kTaken);
-        close(fds[2]);
-        const bool noted = fds.size() == 4;
-        if (dup2(fds[0], STDOUT_FILENO) < 0 || dup2(fds[1], STDERR_FILENO) < 0 ||
-            (noted && dup2(fds[3], kNotesDescriptor) < 0))
-            _exit(1);
-        close(fds[0]);
-        close(fds[1]);
-        if (noted) close(fds[3]);
-        notesDescriptor = noted ? kNotesDescriptor : -1;
-        const int status = hooks.describe(std::string(buffer.data(), static_cast<std::size_t>(n)).c_str());
-        std::fflush(nullptr);
+        takeOn(fds[0], fds[1], fds[2], fds.size() == 4 ? fds[3] : -1);
+        const int status = describeTaken(hooks.describe, std::string(buffer.data(), static_cast<std::size_t>(n)));
         // The asker's pipes and the notes' writing end go: the service reads the notes to their end.
         for (int fd : {STDOUT_FILENO, STDERR_FILENO, kNotesDescriptor})
             if (dup2(kWorkerNull, fd) < 0) _exit(1);
@@ -244,8 +255,8 @@ int endWorker(Worker& worker, bool kill) {
 // and its descriptors untouched, when it cannot take it.
 bool giveToWorker(Worker& worker, const ServeHooks& hooks, const std::string& request, int out, int err, int reply,
                   const int notes[2]) {
-    if (!hooks.reusable || worker.busy || worker.retiring || isatty(err)) return false;
-    if (worker.pid >= 0 && worker.control < 0) return false;  // gone, not yet reaped
+    if (!hooks.reusable || worker.Busy() || isatty(err)) return false;
+    if (worker.pid >= 0 && worker.control < 0) return false;  // taking no more, or gone, not yet reaped
     if (worker.pid < 0) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
@@ -270,7 +281,6 @@ bool giveToWorker(Worker& worker, const ServeHooks& hooks, const std::string& re
         endWorker(worker, true);
         return false;
     }
-    worker.busy = true;
     worker.reply = reply;
     worker.notes = notes[0];
     return true;
@@ -299,6 +309,15 @@ void learnFrom(const ServeHooks& hooks, int notes) {
     if (have == 0 || have > kMaxProbeNotes) return;
     text.resize(have);
     hooks.learn(text);
+}
+
+// A request's end: its child's notes learnt, unless the child was killed (notes are written in one piece,
+// though), and its exit status told to the asker, unless the asker has gone.
+void finishRequest(const ServeHooks& hooks, int status, int notes, int reply, bool tell) {
+    if (status < 128) learnFrom(hooks, notes);
+    else if (notes >= 0) close(notes);
+    if (tell) sendInt(reply, status);
+    close(reply);
 }
 
 // Reads one request and hands it to the kept child or starts a child for it. False once the socket has
@@ -330,18 +349,17 @@ bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs,
     // The notes pipe's reading end stays non-blocking: it is read once the child has ended.
     int notes[2] = {-1, -1};
     if (hooks.learn && pipe2(notes, O_CLOEXEC | O_NONBLOCK) != 0) notes[0] = notes[1] = -1;
-    if (giveToWorker(worker, hooks, url, out, err, reply, notes)) {
-        close(out);
-        close(err);
-        if (notes[1] >= 0) close(notes[1]);
-        return true;
+    const bool given = giveToWorker(worker, hooks, url, out, err, reply, notes);
+    pid_t pid = -1;
+    if (!given) {
+        const pid_t self = getpid();
+        pid = fork();
+        if (pid == 0) describeInChild(self, out, err, reply, notes[1], url, hooks.describe);
     }
-    const pid_t self = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) describeInChild(self, out, err, reply, notes[1], url, hooks.describe);
     close(out);
     close(err);
     if (notes[1] >= 0) close(notes[1]);
+    if (given) return true;
     if (pid < 0) {
         sendInt(reply, kRefused);
         close(reply);
@@ -351,10 +369,7 @@ bool takeRequest(int service, std::vector<char>& buffer, std::vector<Job>& jobs,
     const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (pidFd < 0) {
         // Without a descriptor to watch it by, this one is waited for here.
-        const int status = waitFor(pid);
-        learnFrom(hooks, notes[0]);
-        sendInt(reply, status);
-        close(reply);
+        finishRequest(hooks, waitFor(pid), notes[0], reply, true);
         return true;
     }
     jobs.push_back({pid, pidFd, reply, notes[0]});
@@ -466,7 +481,7 @@ int serveProbes(int service, const ServeHooks& hooks) {
     Worker worker;
     bool open = true;
     std::vector<pollfd> fds;
-    while (open || !jobs.empty() || worker.busy) {
+    while (open || !jobs.empty() || worker.Busy()) {
         fds.clear();
         if (open) fds.push_back({service, POLLIN, 0});
         for (const Job& job : jobs) {
@@ -474,7 +489,7 @@ int serveProbes(int service, const ServeHooks& hooks) {
             fds.push_back({job.reply, POLLIN, 0});  // the asker never writes: readable means gone
         }
         const std::size_t workerAt = fds.size();
-        const bool workerBusy = worker.busy;
+        const bool workerBusy = worker.Busy();
         if (worker.pid >= 0) {
             fds.push_back({worker.control, POLLIN, 0});  // ignored by poll once closed (-1)
             fds.push_back({worker.pidFd, POLLIN, 0});
@@ -495,13 +510,8 @@ int serveProbes(int service, const ServeHooks& hooks) {
                 continue;
             }
             if (!ended) kill(job.pid, SIGKILL);
-            const int status = waitFor(job.pid);
-            // What a child that was killed left is not learnt (notes are written in one piece, though).
-            if (ended && status < 128) learnFrom(hooks, job.notes);
-            else if (job.notes >= 0) close(job.notes);
-            if (!askerGone) sendInt(job.reply, status);
+            finishRequest(hooks, waitFor(job.pid), job.notes, job.reply, !askerGone);
             close(job.pidFd);
-            close(job.reply);
         }
         jobs.swap(running);
         if (worker.pid >= 0) {
@@ -515,29 +525,23 @@ int serveProbes(int service, const ServeHooks& hooks) {
                 close(worker.control);
                 worker.control = -1;
             }
-            if (got == static_cast<ssize_t>(sizeof report) && worker.busy) {
-                if (report.status < 128) learnFrom(hooks, worker.notes);
-                else if (worker.notes >= 0) close(worker.notes);
-                sendInt(worker.reply, report.status);
-                close(worker.reply);
-                worker.busy = false;
+            if (got == static_cast<ssize_t>(sizeof report) && worker.Busy()) {
+                finishRequest(hooks, report.status, worker.notes, worker.reply, true);
                 worker.reply = worker.notes = -1;
-                worker.retiring = !report.more;
+                if (!report.more && worker.control >= 0) {
+                    close(worker.control);
+                    worker.control = -1;
+                }
             }
-            if (worker.busy && workerBusy && polled[2].revents != 0) {
+            if (worker.Busy() && workerBusy && polled[2].revents != 0) {
                 // Its asker has gone: so does the child, with what it was writing.
                 endWorker(worker, true);
             } else if (polled[1].revents != 0) {
-                const bool busy = worker.busy;
+                const bool busy = worker.Busy();
                 const int reply = worker.reply, notes = worker.notes;
                 worker.reply = worker.notes = -1;
                 const int status = endWorker(worker, false);
-                if (busy) {
-                    if (status < 128) learnFrom(hooks, notes);
-                    else if (notes >= 0) close(notes);
-                    sendInt(reply, status);
-                    close(reply);
-                }
+                if (busy) finishRequest(hooks, status, notes, reply, true);
             }
         }
         if (open && fds[0].revents != 0) open = takeRequest(service, buffer, jobs, worker, hooks);
