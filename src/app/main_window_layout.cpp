@@ -380,5 +380,4 @@ void BuildOptionsPage(TMainWindowWidgets& w) {
         if (auto* l = label ? qobject_cast<TTeLabel*>(label->widget()) : nullptr; l && field && field->widget())
           l->SetFocusControl(field->widget());
       }
-
 }
