@@ -1012,10 +1012,11 @@ TEST_F(ProbeService, ProbesTakeTurnsInOneChildAndOverlappingOnesGetAChildOfTheir
     sameAsAlone(front({"-i", input}));
     EXPECT_EQ(harness::liveChildren(service_), kept);
 
+    // The writer stays open until then: the FIFO's end would let the child finish its probe instead.
     ASSERT_EQ(kill(-held.pid(), SIGKILL), 0);
     EXPECT_EQ(held.wait().signal, SIGKILL);
-    close(writer);
     EXPECT_TRUE(eventually([&] { return !harness::isAlive(kept[0]); })) << "the probe outlived its front";
+    close(writer);
     sameAsAlone(front({"-i", input}));
     const std::vector<pid_t> next = harness::liveChildren(service_);
     ASSERT_EQ(next.size(), 1u);
