@@ -1,6 +1,8 @@
 // The probe service; see probe_service.h.
 #include "probe_service.h"
 
+#include "load_order.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -401,6 +403,7 @@ pid_t startProbeService(const std::string& prober) {
     const std::string descriptor = std::to_string(kServeDescriptor);
     char* const argv[] = {const_cast<char*>(prober.c_str()), const_cast<char*>("--serve"),
                           const_cast<char*>(descriptor.c_str()), nullptr};
+    ChildEnvironment environment(prober);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -412,7 +415,7 @@ pid_t startProbeService(const std::string& prober) {
         for (int fd = 0; fd < 3; ++fd) dup2(devNull, fd);
         dup2(serviceEnd, kServeDescriptor);
         defaultSignals();
-        execv(argv[0], argv);
+        execve(argv[0], argv, environment.get());
         _exit(127);
     }
     close(devNull);

@@ -1,6 +1,7 @@
 // Process plumbing for videoenc.dll; see process.h.
 #include "process.h"
 
+#include "load_order.h"
 #include "probe_service.h"
 
 #include <fcntl.h>
@@ -76,9 +77,10 @@ std::string siblingPath(const char* name) {
 
 void execProgram(const std::string& program, const std::vector<std::string>& args) {
     std::vector<char*> argv = argvOf(program, args);
+    ChildEnvironment environment(program);
     stdinFromDevNull();
     resetSignals();
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), environment.get());
 }
 
 std::string toolPath(const char* variable, const char* fallback) {
@@ -93,6 +95,7 @@ void reportCannotRun(const std::string& program, int error) {
 SpawnResult spawn(const std::string& program, const std::vector<std::string>& args, int in, int out, int err,
                   const std::vector<Inherited>& inherited) {
     std::vector<char*> argv = argvOf(program, args);
+    ChildEnvironment environment(program);
     // In the child every inherited descriptor is first copied to `floor` or above, so that placing one
     // cannot overwrite the source of another; the copies close on exec.
     int floor = 3;
@@ -138,7 +141,7 @@ SpawnResult spawn(const std::string& program, const std::vector<std::string>& ar
             placed = dup2(lifted[k], inherited[k].number) >= 0;  // dup2's copy stays open across exec
         }
         resetSignals();
-        if (placed) execvp(argv[0], argv.data());
+        if (placed) execvpe(argv[0], argv.data(), environment.get());
         const int error = errno;
         ssize_t ignored = write(report[1], &error, sizeof error);
         (void)ignored;
