@@ -101,6 +101,9 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
+    bool holds(std::uint64_t offset, std::uint64_t length) const {
+        return data_ && offset <= size_ && length <= size_ - offset;
+    }
     // A copy of the T at `offset`, when the file holds it whole.
     template <typename T>
     std::optional<T> at(std::uint64_t offset) const {
@@ -164,7 +167,8 @@ std::optional<DynamicSymbols> readDynamicSymbols(const std::string& path) {
     }
     const auto dynsym = std::find_if(sections.begin(), sections.end(),
                                      [](const Elf64_Shdr& s) { return s.sh_type == SHT_DYNSYM; });
-    if (dynsym == sections.end() || dynsym->sh_entsize != sizeof(Elf64_Sym) || dynsym->sh_link >= sections.size())
+    if (dynsym == sections.end() || dynsym->sh_entsize != sizeof(Elf64_Sym) || dynsym->sh_link >= sections.size() ||
+        !file.holds(dynsym->sh_offset, dynsym->sh_size))
         return std::nullopt;
     const Elf64_Shdr& strtab = sections[dynsym->sh_link];
     const std::uint64_t count = dynsym->sh_size / sizeof(Elf64_Sym);
@@ -388,16 +392,14 @@ std::optional<std::vector<std::string>> readCache(const std::string& file, const
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0 &&
         st.st_size < (1 << 20)) {
         text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);
     }
-    close(fd);
+    FILE* in = fdopen(fd, "r");
+    if (!in) {
+        close(fd);
+        return std::nullopt;
+    }
+    text.resize(std::fread(text.data(), 1, text.size(), in));
+    std::fclose(in);
     if (!text.starts_with(key + "\n")) return std::nullopt;
     std::vector<std::string> libraries;
     std::size_t start = key.size() + 1;
@@ -425,15 +427,13 @@ void writeCache(const std::string& file, const std::string& key, const std::vect
     // Written aside and renamed into place, so that a reader sees a whole file, whoever writes too.
     const std::string aside = file + "." + std::to_string(getpid());
     const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
-    std::size_t put = 0;
-    while (put < text.size()) {
-        const ssize_t n = write(fd, text.data() + put, text.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        put += static_cast<std::size_t>(n);
+    FILE* out = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (!out) {
+        if (fd >= 0) close(fd);
+        return;
     }
-    const bool whole = close(fd) == 0 && put == text.size();
+    const bool put = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const bool whole = std::fclose(out) == 0 && put;
     if (!whole || rename(aside.c_str(), file.c_str()) != 0) unlink(aside.c_str());
 }
 
