@@ -227,4 +227,8 @@ TEST(LoadOrder, IsKeptOnlyWhileItHoldsAndTheFrontUsesIt) {
     EXPECT_EQ(videoenc::fastLoadPreload("ffmpeg"), "");
     unsetenv("LD_PRELOAD");
     EXPECT_EQ(cache.files().size(), files.size());
+
+    // Where nothing can be kept, nothing is preloaded: working it out for every child would cost more.
+    setenv("XDG_CACHE_HOME", script.c_str(), 1);  // a file, no folder
+    EXPECT_EQ(videoenc::fastLoadPreload("ffmpeg"), "");
 }

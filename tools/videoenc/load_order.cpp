@@ -420,10 +420,6 @@ std::optional<std::vector<std::string>> readCache(const std::string& file, const
 void writeCache(const std::string& file, const std::string& key, const std::vector<std::string>& libraries) {
     std::string text = key + "\n";
     for (const std::string& library : libraries) text += identityOf(library) + "\t" + library + "\n";
-    const std::size_t slash = file.rfind('/');
-    const std::string dir = file.substr(0, slash);
-    mkdir(dir.substr(0, dir.rfind('/')).c_str(), 0700);
-    mkdir(dir.c_str(), 0700);
     // Written aside and renamed into place, so that a reader sees a whole file, whoever writes too.
     const std::string aside = file + "." + std::to_string(getpid());
     const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -435,6 +431,14 @@ void writeCache(const std::string& file, const std::string& key, const std::vect
     const bool put = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     const bool whole = std::fclose(out) == 0 && put;
     if (!whole || rename(aside.c_str(), file.c_str()) != 0) unlink(aside.c_str());
+}
+
+// Whether the file's folder is there, made if need be, for us to write in.
+bool canKeep(const std::string& file) {
+    const std::string dir = file.substr(0, file.rfind('/'));
+    mkdir(dir.substr(0, dir.rfind('/')).c_str(), 0700);
+    mkdir(dir.c_str(), 0700);
+    return access(dir.c_str(), W_OK) == 0;
 }
 
 bool loaderSetUpElsewhere() {
@@ -459,6 +463,8 @@ std::string fastLoadPreload(const std::string& program) {
     const std::string key = cacheKey(real);
     auto libraries = readCache(file, key);
     if (!libraries) {
+        // Worked out for every child, the order would cost more than it saves.
+        if (!canKeep(file)) return {};
         libraries = workOutOrder(real);
         if (!libraries) return {};
         writeCache(file, key, *libraries);
