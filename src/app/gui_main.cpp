@@ -9,6 +9,7 @@
 
 #include "app_error.h"
 #include "file_names.h"
+#include "first_paint_stamp.h"
 #include "font_config_load.h"
 #include "main_window.h"
 #include "output_parser.h"
@@ -29,7 +30,8 @@ constexpr char kUsage[] =
 
 // Quits the application once the window has painted: after the first paint
 // event of any of its widgets (the window itself may be covered by its
-// controls and get none), the rest of that paint is done before the quit runs.
+// controls and get none), the rest of that paint is done before the quit runs,
+// which first stamps that time.
 class TFirstPaintWatch : public QObject {
  public:
   explicit TFirstPaintWatch(QWidget& window) : QObject(&window), window_(window) {}
@@ -39,7 +41,7 @@ class TFirstPaintWatch : public QObject {
         static_cast<QWidget*>(watched)->window() == &window_ && window_.windowHandle() &&
         window_.windowHandle()->isExposed()) {
       seen_ = true;
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+      QueueQuitAfterThisPaint();
     }
     return false;
   }
