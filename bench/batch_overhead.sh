@@ -120,8 +120,8 @@ compare() {  # compare NAME DIR
 
 # One unmeasured run of each first: the clips in the page cache, and the load order FFmpeg's programs are
 # started with worked out and kept (docs/videoenc.md), as after any first use.
-ours "$work/short" >/dev/null 2>&1
-bare "$work/short"
+wall bash -c 'ours "$@"' _ "$work/short" >/dev/null
+wall bash -c 'bare "$1"' _ "$work/short" >/dev/null
 compare "12 clips x 3 s (x264 + AAC) -> MP3" "$work/short"
 compare "$clips clips x 60 s (MPEG-4 + AAC) -> MP3" "$work/long"
 
