@@ -225,14 +225,17 @@ std::optional<std::string> resolveProgram(const std::string& program) {
     }
 }
 
-std::string identityOf(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return "-";
+std::string identityOf(const struct stat& st) {
     char text[128];
     std::snprintf(text, sizeof text, "%llu %llu %lld %lld.%09ld", static_cast<unsigned long long>(st.st_dev),
                   static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
     return text;
+}
+
+std::string identityOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? identityOf(st) : "-";
 }
 
 std::string environmentValue(const char* name) {
@@ -241,8 +244,8 @@ std::string environmentValue(const char* name) {
 }
 
 // Everything the loader's choice of libraries depends on besides the libraries themselves.
-std::string cacheKey(const std::string& program) {
-    std::string key = "sonolift load order 1\t" + program + "\t" + identityOf(program);
+std::string cacheKey(const std::string& program, const struct stat& programStat) {
+    std::string key = "sonolift load order 1\t" + program + "\t" + identityOf(programStat);
     for (const char* name : {"LD_LIBRARY_PATH", "GLIBC_TUNABLES", "LD_HWCAP_MASK"})
         key += std::string("\t") + name + "=" + environmentValue(name);
     key += "\t" + identityOf("/etc/ld.so.cache");
@@ -274,18 +277,25 @@ std::string cacheFile(const std::string& program) {
     return dir + name;
 }
 
+// Our environment for a child, with `assignment` ("NAME=value") in place of any NAME of ours. The pointers
+// are into environ and into `assignment`, which must outlive them.
+std::vector<char*> environmentWith(std::string& assignment) {
+    const std::string_view name = std::string_view(assignment).substr(0, assignment.find('=') + 1);
+    std::vector<char*> pointers;
+    for (char** e = environ; *e; ++e) {
+        if (!std::string_view(*e).starts_with(name)) pointers.push_back(*e);
+    }
+    pointers.push_back(assignment.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // The libraries the loader maps for `program`, in its search order, as it lists them itself
 // (LD_TRACE_LOADED_OBJECTS: the loader maps them and exits before the program runs). Nothing when the
 // loader could not be asked.
 std::optional<std::vector<std::string>> loadedLibraries(const std::string& program) {
-    std::vector<std::string> variables;
-    for (char** e = environ; *e; ++e) {
-        if (!std::string_view(*e).starts_with("LD_TRACE_LOADED_OBJECTS=")) variables.emplace_back(*e);
-    }
-    variables.emplace_back("LD_TRACE_LOADED_OBJECTS=1");
-    std::vector<char*> envp;
-    for (std::string& v : variables) envp.push_back(v.data());
-    envp.push_back(nullptr);
+    std::string trace = "LD_TRACE_LOADED_OBJECTS=1";
+    std::vector<char*> envp = environmentWith(trace);
     char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
 
     int out[2];
@@ -460,7 +470,7 @@ std::string fastLoadPreload(const std::string& program) {
     if (stat(real, &st) != 0 || (st.st_mode & (S_ISUID | S_ISGID)) != 0) return {};
     const std::string file = cacheFile(real);
     if (file.empty()) return {};
-    const std::string key = cacheKey(real);
+    const std::string key = cacheKey(real, st);
     auto libraries = readCache(file, key);
     if (!libraries) {
         // Worked out for every child, the order would cost more than it saves.
@@ -474,14 +484,12 @@ std::string fastLoadPreload(const std::string& program) {
     return preload;
 }
 
-ChildEnvironment::ChildEnvironment(const std::string& program) {
-    const std::string preload = fastLoadPreload(program);
-    if (!preload.empty()) added_.push_back("LD_PRELOAD=" + preload);
-    for (char** e = environ; *e; ++e) {
-        if (added_.empty() || !std::string_view(*e).starts_with("LD_PRELOAD=")) pointers_.push_back(*e);
-    }
-    for (std::string& a : added_) pointers_.push_back(a.data());
-    pointers_.push_back(nullptr);
+ChildEnvironment::ChildEnvironment(const std::string& program) : preload_(fastLoadPreload(program)) {
+    if (preload_.empty()) return;
+    preload_.insert(0, "LD_PRELOAD=");
+    pointers_ = environmentWith(preload_);
 }
+
+char** ChildEnvironment::get() { return pointers_.empty() ? environ : pointers_.data(); }
 
 }  // namespace videoenc

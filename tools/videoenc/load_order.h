@@ -33,11 +33,11 @@ std::string fastLoadPreload(const std::string& program);
 class ChildEnvironment {
 public:
     explicit ChildEnvironment(const std::string& program);
-    char** get() { return pointers_.data(); }
+    char** get();
 
 private:
-    std::vector<std::string> added_;
-    std::vector<char*> pointers_;
+    std::string preload_;          // "LD_PRELOAD=...", or empty: ours as it is
+    std::vector<char*> pointers_;  // into environ and preload_
 };
 
 }  // namespace videoenc
